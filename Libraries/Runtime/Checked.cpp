@@ -1,0 +1,4 @@
+#include "Checked.h"
+
+const char* const range_check_error_text = "Range check error";
+const char* const integer_overflow_text = "Integer overflow";

@@ -1,0 +1,26 @@
+# Adds FOLDER itself (when it has a CMakeLists.txt) and every direct subfolder that has one, so that a
+# new area plugs in without editing its parent.
+function(velutone_add_subfolders folder)
+  set(root ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+  if(EXISTS ${root}/CMakeLists.txt)
+    add_subdirectory(${folder})
+  endif()
+  file(GLOB children LIST_DIRECTORIES true ${root}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${child})
+      add_subdirectory(${rel})
+    endif()
+  endforeach()
+endfunction()
+
+# velutone_add_tests(NAME SOURCES... LIBS lib...) — one GoogleTest executable registered with CTest.
+function(velutone_add_tests name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
