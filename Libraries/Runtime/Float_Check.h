@@ -17,9 +17,10 @@ void check_float_faults();
 // Runs compute() with the flags cleared before and checked after.
 template <class F> auto float_checked(F&& compute) {
     clear_float_faults();
-    auto result = compute();
+    // The volatile store keeps the compiler from moving the computation past the flag check.
+    volatile auto result = compute();
     check_float_faults();
-    return result;
+    return static_cast<decltype(compute())>(result);
 }
 
 // The checks that callers without flag access need: a finite result or the matching error.

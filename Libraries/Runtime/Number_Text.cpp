@@ -121,7 +121,7 @@ std::string format_g(long double value) {
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
     std::string result = value < 0 ? "-" : "";
-    bool fixed = exponent < 15 && std::fabs(value) >= 0.00001L;
+    bool fixed = exponent >= -4 && exponent < 15;
     if (!fixed) {
         result += digits.substr(0, 1);
         if (digits.size() > 1) result += "." + digits.substr(1);

@@ -16,8 +16,8 @@ std::optional<long double> try_parse_real(const std::string& text);
 
 // " 3.72000000000000E+0000", "-1.50000000000000E-0001": sign position, 15 digits, 4-digit exponent.
 std::string format_sci23(long double value);
-// Up to 15 significant digits, trailing zeros dropped; exponent form ("1E20", "1.5E-7") only when the
-// fixed form would need more than 15 digits before the point or the value is below 0.00001.
+// Up to 15 significant digits, trailing zeros dropped; exponent form ("1E20", "1E-5") only when the
+// fixed form would need more than 15 digits before the point or four zeros after it.
 std::string format_g(long double value);
 std::string format_d(std::int64_t value);
 
