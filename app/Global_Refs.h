@@ -1,0 +1,75 @@
+#pragma once
+// The application-wide settings: read from the per-user settings store at start, written back in groups
+// when they change or when the program ends. Also knows the program directory and the user's name and
+// company that generated pieces carry in their copyright notice.
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QSettings;
+
+struct TWindow_Placement {
+    std::int16_t left = -1, top = -1, height = -1, width = -1;
+    std::int16_t separator_v = -1, separator_h = -1;
+    std::int16_t state = 0; // 0 normal, 1 minimised, 2 maximised
+};
+
+class TGlobal {
+public:
+    // user_store: the per-user key; machine_store: installation data (may be null);
+    // program_dir: where Patch.ini, Scale.ini and Examples live (empty when none was found).
+    TGlobal(std::unique_ptr<QSettings> user_store, std::unique_ptr<QSettings> machine_store,
+            std::string program_dir);
+    ~TGlobal();
+
+    void read_settings();
+    void read_placement();
+    void write_placement();
+    void write_recent();
+    void write_defaults();
+    void set_splash_music(const std::string& file);
+    void set_midi_out_port(std::int16_t port);
+    void set_colors(std::int32_t count);
+
+    const std::string& version() const { return version_; }
+    const std::string& splash_music() const { return splash_music_; }
+    const std::string& support_address() const { return support_address_; }
+    const std::string& web_address() const { return web_address_; }
+    std::int16_t midi_out_port() const { return midi_out_port_; }
+    std::int32_t colors_setting() const { return colors_setting_; }
+    TWindow_Placement& window_placement() { return placement_; }
+    std::array<std::string, 4>& recent_files() { return recent_files_; }
+    std::string& last_dir() { return last_dir_; }
+    bool& show_wizard() { return show_wizard_; }
+    const std::string& program_dir() const { return program_dir_; }
+    const std::string& user_name() const { return user_name_; }
+    const std::string& user_company() const { return user_company_; }
+
+private:
+    bool try_read_settings();
+    bool try_read_placement();
+    void read_installation_data();
+
+    std::unique_ptr<QSettings> store_;
+    std::unique_ptr<QSettings> machine_;
+    std::string version_ = "2.0";
+    std::string splash_music_ = "Splash.mid";
+    std::string support_address_ = "support@velutone.example";
+    std::string web_address_ = "https://velutone.example";
+    std::int16_t midi_out_port_ = -1;
+    std::int32_t colors_setting_ = 255;
+    TWindow_Placement placement_;
+    std::array<std::string, 4> recent_files_;
+    std::string last_dir_;
+    bool show_wizard_ = true;
+    std::string program_dir_;
+    std::string user_name_;
+    std::string user_company_;
+};
+
+// The process-wide settings object; created on first use with the real store and program directory.
+TGlobal& global();
+// Replaces the process-wide settings object (start-up, tests).
+void install_global(std::unique_ptr<TGlobal> settings);
