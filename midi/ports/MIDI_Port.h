@@ -1,0 +1,43 @@
+#pragma once
+// One MIDI output device: the player keeps one per device, opens them for playing, sends three-byte
+// messages and closes them again. Back ends live in the folders beside this file (RtMidi, the built-in
+// synthesizer, the recording port of the tests); only they include their libraries' headers.
+#include "Exceptions.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+VELUTONE_EXCEPTION(EMIDI_Port_Error, Exception);
+
+class TMIDI_Port {
+public:
+    TMIDI_Port() = default;
+    virtual ~TMIDI_Port() = default;
+    TMIDI_Port(const TMIDI_Port&) = delete;
+    TMIDI_Port& operator=(const TMIDI_Port&) = delete;
+
+    virtual std::string product_name() const = 0;
+    // Raises EMIDI_Port_Error with the system's text, for instance when another program holds the device.
+    virtual void open() = 0;
+    virtual void close() = 0;
+    virtual bool is_open() const = 0;
+    // Timer thread: one short message; must neither block on the UI nor allocate.
+    virtual void send_short(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) = 0;
+};
+
+// The system's output devices, numbered from 0 (the "probe" that counts and names them).
+class TMIDI_Output_Service {
+public:
+    virtual ~TMIDI_Output_Service() = default;
+    virtual int device_count() = 0;
+    virtual std::string product_name(int device) = 0;
+    // A closed port object for the device; EMIDI_Port_Error for a device number out of range.
+    virtual std::unique_ptr<TMIDI_Port> create_port(int device) = 0;
+};
+
+// The service the program plays on: the built-in synthesizer first (when a SoundFont is found), then
+// every RtMidi output (ALSA sequencer, JACK), then a virtual port other programs can connect to.
+TMIDI_Output_Service& midi_output_service();
+// Replaces the process-wide service (tests install a recording one); nullptr restores the system's.
+TMIDI_Output_Service* install_midi_output_service(TMIDI_Output_Service* service);

@@ -1,0 +1,178 @@
+#include "Synth_Port.h"
+
+#include "Text_File.h"
+
+#include <filesystem>
+#include <fluidsynth.h>
+
+const char* const synth_port_name = "Velutone synthesizer";
+
+namespace {
+
+std::string& configured_soundfont() {
+    static std::string path;
+    return path;
+}
+
+// FluidSynth prints its own diagnostics; the program reports failures itself.
+void quiet_fluid_log(int, const char*, void*) {}
+
+void silence_fluidsynth() {
+    static bool done = [] {
+        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+            fluid_set_log_function(level, quiet_fluid_log, nullptr);
+        return true;
+    }();
+    (void)done;
+}
+
+// A synthesizer with its SoundFont loaded; owns the FluidSynth objects.
+class TFluid_Synth {
+public:
+    TFluid_Synth(const std::string& soundfont, double sample_rate) {
+        silence_fluidsynth();
+        settings_ = new_fluid_settings();
+        fluid_settings_setnum(settings_, "synth.sample-rate", sample_rate);
+        synth_ = new_fluid_synth(settings_);
+        if (!synth_ || fluid_synth_sfload(synth_, soundfont.c_str(), 1) == FLUID_FAILED) {
+            release();
+            throw EMIDI_Port_Error("The SoundFont " + soundfont + " could not be loaded");
+        }
+    }
+    ~TFluid_Synth() { release(); }
+    TFluid_Synth(const TFluid_Synth&) = delete;
+    TFluid_Synth& operator=(const TFluid_Synth&) = delete;
+
+    fluid_settings_t* settings() { return settings_; }
+    fluid_synth_t* synth() { return synth_; }
+
+    void send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
+        int channel = status & 0x0F;
+        switch (status & 0xF0) {
+        case 0x80: fluid_synth_noteoff(synth_, channel, data1); break;
+        case 0x90:
+            if (data2 == 0)
+                fluid_synth_noteoff(synth_, channel, data1);
+            else
+                fluid_synth_noteon(synth_, channel, data1, data2);
+            break;
+        case 0xB0: fluid_synth_cc(synth_, channel, data1, data2); break;
+        case 0xC0: fluid_synth_program_change(synth_, channel, data1); break;
+        case 0xE0: fluid_synth_pitch_bend(synth_, channel, data1 | (data2 << 7)); break;
+        default: break; // clock, start and stop mean nothing to a synthesizer
+        }
+    }
+
+private:
+    void release() {
+        if (synth_) delete_fluid_synth(synth_);
+        if (settings_) delete_fluid_settings(settings_);
+        synth_ = nullptr;
+        settings_ = nullptr;
+    }
+    fluid_settings_t* settings_ = nullptr;
+    fluid_synth_t* synth_ = nullptr;
+};
+
+class TSynth_Port : public TMIDI_Port {
+public:
+    explicit TSynth_Port(std::string soundfont) : soundfont_(std::move(soundfont)) {}
+    ~TSynth_Port() override { close(); }
+    std::string product_name() const override { return synth_port_name; }
+
+    void open() override {
+        if (driver_) return;
+        // The SoundFont stays loaded between plays: loading it is the slow part.
+        if (!synth_) synth_ = std::make_unique<TFluid_Synth>(soundfont_, 44100.0);
+        driver_ = new_fluid_audio_driver(synth_->settings(), synth_->synth());
+        if (!driver_)
+            throw EMIDI_Port_Error("The Velutone synthesizer found no audio output (no sound device or "
+                                   "sound server is available)");
+    }
+
+    void close() override {
+        if (!driver_) return;
+        fluid_synth_all_sounds_off(synth_->synth(), -1);
+        delete_fluid_audio_driver(driver_);
+        driver_ = nullptr;
+    }
+
+    bool is_open() const override { return driver_ != nullptr; }
+
+    void send_short(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) override {
+        if (!driver_) throw EMIDI_Port_Error("The Velutone synthesizer is not open");
+        synth_->send(status, data1, data2);
+    }
+
+private:
+    std::string soundfont_;
+    std::unique_ptr<TFluid_Synth> synth_;
+    fluid_audio_driver_t* driver_ = nullptr;
+};
+
+void append_le(std::string& bytes, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+std::string wav_header(std::uint32_t frames, int sample_rate) {
+    std::uint32_t data_bytes = frames * 4;
+    std::string header = "RIFF";
+    append_le(header, 36 + data_bytes, 4);
+    header += "WAVEfmt ";
+    append_le(header, 16, 4);
+    append_le(header, 1, 2); // PCM
+    append_le(header, 2, 2); // stereo
+    append_le(header, static_cast<std::uint32_t>(sample_rate), 4);
+    append_le(header, static_cast<std::uint32_t>(sample_rate) * 4, 4);
+    append_le(header, 4, 2);
+    append_le(header, 16, 2);
+    header += "data";
+    append_le(header, data_bytes, 4);
+    return header;
+}
+
+} // namespace
+
+void set_soundfont_setting(const std::string& path) { configured_soundfont() = path; }
+const std::string& soundfont_setting() { return configured_soundfont(); }
+
+std::string find_soundfont(const std::string& configured) {
+    std::error_code error;
+    for (const std::string& candidate :
+         {configured, configured_soundfont(), std::string("/usr/share/sounds/sf2/default-GM.sf2"),
+          std::string("/usr/share/sounds/sf2/FluidR3_GM.sf2"), std::string("/usr/share/soundfonts/default.sf2")})
+        if (!candidate.empty() && std::filesystem::exists(candidate, error)) return candidate;
+    return "";
+}
+
+std::unique_ptr<TMIDI_Port> create_synth_port(const std::string& soundfont) {
+    return std::make_unique<TSynth_Port>(soundfont);
+}
+
+void render_wav(const std::vector<TTimed_Message>& messages, int period_ms, const std::string& soundfont,
+                const std::string& path, int sample_rate) {
+    TFluid_Synth synth(soundfont, sample_rate);
+    const std::int64_t last_time = messages.empty() ? 0 : messages.back().time;
+    auto frame_of = [&](std::int64_t time) { return time * period_ms * sample_rate / 1000; };
+    const std::int64_t total = frame_of(last_time) + 2 * sample_rate;
+    std::string bytes = wav_header(static_cast<std::uint32_t>(total), sample_rate);
+    size_t data_start = bytes.size();
+    bytes.resize(data_start + static_cast<size_t>(total) * 4);
+    auto* samples = reinterpret_cast<std::int16_t*>(bytes.data() + data_start);
+
+    std::int64_t frame = 0;
+    size_t next = 0;
+    while (frame < total) {
+        while (next < messages.size() && frame_of(messages[next].time) <= frame) {
+            synth.send(messages[next].status, messages[next].data1, messages[next].data2);
+            ++next;
+        }
+        std::int64_t until = next < messages.size() ? std::min(total, frame_of(messages[next].time)) : total;
+        while (frame < until) {
+            int block = static_cast<int>(std::min<std::int64_t>(until - frame, 4096));
+            fluid_synth_write_s16(synth.synth(), block, samples + 2 * frame, 0, 2, samples + 2 * frame, 1, 2);
+            frame += block;
+        }
+    }
+    write_file_atomically(path, bytes);
+}
