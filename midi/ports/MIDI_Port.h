@@ -41,3 +41,15 @@ public:
 TMIDI_Output_Service& midi_output_service();
 // Replaces the process-wide service (tests install a recording one); nullptr restores the system's.
 TMIDI_Output_Service* install_midi_output_service(TMIDI_Output_Service* service);
+
+class TMIDI_Service_Scope {
+public:
+    explicit TMIDI_Service_Scope(TMIDI_Output_Service& service)
+        : previous_(install_midi_output_service(&service)) {}
+    ~TMIDI_Service_Scope() { install_midi_output_service(previous_); }
+    TMIDI_Service_Scope(const TMIDI_Service_Scope&) = delete;
+    TMIDI_Service_Scope& operator=(const TMIDI_Service_Scope&) = delete;
+
+private:
+    TMIDI_Output_Service* previous_;
+};
