@@ -5,10 +5,7 @@
 #include "Exceptions.h"
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 VELUTONE_EXCEPTION(EHiResTimer, Exception);
@@ -33,6 +30,7 @@ public:
 private:
     void run();
     void join_finished_thread();
+    void close_descriptors();
 
     std::function<void()> on_timer_;
     int period_ms_ = 500;
@@ -40,6 +38,8 @@ private:
     std::atomic<bool> enabled_{false};
     std::atomic<bool> stop_requested_{false};
     std::thread thread_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
+    // The run's periodic timer and the descriptor written to wake it when it is switched off; closed
+    // only once the thread has been joined.
+    int timer_fd_ = -1;
+    int wake_fd_ = -1;
 };
