@@ -1,10 +1,24 @@
 #pragma once
 // The subcommands of velutone-cli; each lives in its own file and registers itself on the app.
+#include <cstdint>
+#include <optional>
+#include <string>
+
 namespace CLI {
 class App;
 }
+class TVector;
 
 // Every command returns its exit status through this, so that main can return it.
 int& command_exit_status();
 
 void add_vector_command(CLI::App& app);
+// numbers (the number generator) and function (the function importer).
+void add_import_commands(CLI::App& app);
+
+// Prints a vector as the vector command does: a header, one line an element (count of them, else
+// all), the bounds.
+void print_vector(TVector& vector, std::optional<std::int64_t> count);
+// The folder of pi.prn and e.prn: "Examples" beside the executable, else ../share/velutone/Examples,
+// else the source tree's data/Examples.
+std::string examples_folder();

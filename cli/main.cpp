@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     CLI::App app{"velutone-cli: Velutone without a window"};
     app.require_subcommand(1);
     add_vector_command(app);
+    add_import_commands(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

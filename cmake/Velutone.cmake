@@ -1,9 +1,14 @@
 # Adds FOLDER itself (when it has a CMakeLists.txt) and every direct subfolder that has one, so that a
 # new area plugs in without editing its parent.
-# VELUTONE_ONLY (a list of folders) limits a developer's build to those folders.
+# VELUTONE_ONLY and VELUTONE_SKIP (lists of folders) limit a developer's build.
 set(VELUTONE_ONLY "" CACHE STRING "Build only these folders (empty: everything)")
+set(VELUTONE_SKIP "" CACHE STRING "Leave these folders out of the build")
 function(velutone_wanted folder result)
   set(${result} TRUE PARENT_SCOPE)
+  list(FIND VELUTONE_SKIP ${folder} skipped)
+  if(NOT skipped EQUAL -1)
+    set(${result} FALSE PARENT_SCOPE)
+  endif()
   if(VELUTONE_ONLY)
     list(FIND VELUTONE_ONLY ${folder} found)
     if(found EQUAL -1)

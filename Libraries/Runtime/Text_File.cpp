@@ -69,6 +69,13 @@ TText_Reader TText_Reader::from_text(std::string_view raw) {
     return reader;
 }
 
+bool TText_Reader::rest_is_blank() const {
+    for (size_t i = next_; i < lines_.size(); ++i)
+        for (char c : lines_[i])
+            if (static_cast<unsigned char>(c) > 32) return false;
+    return true;
+}
+
 std::string TText_Reader::read_line() {
     if (eof()) return {};
     return lines_[next_++];

@@ -16,6 +16,8 @@ public:
     bool eof() const { return next_ >= lines_.size(); }
     // The next line without its line end; an empty string at the end of the file.
     std::string read_line();
+    // Whether only blanks and line ends remain after the lines read so far.
+    bool rest_is_blank() const;
     // The line number (1-based) of the line read last.
     size_t line_number() const { return next_; }
 

@@ -46,6 +46,9 @@ public:
     virtual void draw(TCanvas& canvas, TColor colour, int left, int top, int right, int bottom) = 0;
     virtual bool can_zoom() const = 0;
     virtual void zoom(long double left, long double top, long double right, long double bottom) = 0;
+    // Sets a parameter by its name as the kind's own set_parameter does (including its message for an
+    // unknown name). False when the kind has no named parameters; nothing is changed then.
+    virtual bool set_parameter(const std::string& name, long double value);
 
     std::int32_t get_size() const { return size; }
     const std::string& get_name() const { return name; }

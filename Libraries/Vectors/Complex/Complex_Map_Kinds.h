@@ -1,0 +1,34 @@
+#pragma once
+// The ten escape-time maps. Each gives its defaults and the three estimation methods of one point;
+// everything else is the complex map's. Mandelbrot and Julia work on real and imaginary parts
+// directly; the others iterate complex values and choose their constant by the initialization.
+#include "Vector_Complex_Map.h"
+
+#define VELUTONE_COMPLEX_KIND(NAME)                                                                          \
+    class NAME final : public TVector_Complex_Map {                                                          \
+    public:                                                                                                  \
+        explicit NAME(std::int32_t size) : TVector_Complex_Map(size) { NAME::set_defaults(); }              \
+        std::unique_ptr<TVector> create_copy() const override { return copy_map_as<NAME>(); }                \
+        void set_defaults() override;                                                                        \
+                                                                                                             \
+    protected:                                                                                               \
+        long double compute_level_set(long double x, long double y) const override;                         \
+        long double compute_continuous_potential(long double x, long double y) const override;              \
+        long double compute_distance_estimator(long double x, long double y) const override;                \
+        bool draws_random_numbers() const override;                                                          \
+    }
+
+VELUTONE_COMPLEX_KIND(TMandelbrot_Vector);
+VELUTONE_COMPLEX_KIND(TJulia_Vector);
+VELUTONE_COMPLEX_KIND(TBarnsley1_Vector);
+VELUTONE_COMPLEX_KIND(TBarnsley2_Vector);
+// The palette's "Multi mandel": z² + c from 0 with a constant in polar form.
+VELUTONE_COMPLEX_KIND(TCardioid_Vector);
+VELUTONE_COMPLEX_KIND(TFibonacci_Vector);
+VELUTONE_COMPLEX_KIND(TLambda_Vector);
+VELUTONE_COMPLEX_KIND(TNewton_Vector);
+VELUTONE_COMPLEX_KIND(TSpider_Vector);
+// Only a project file creates it; its potential and distance are the Mandelbrot set's.
+VELUTONE_COMPLEX_KIND(TSterling_Vector);
+
+#undef VELUTONE_COMPLEX_KIND

@@ -1,0 +1,572 @@
+#include "Vector_Complex_Map.h"
+
+#include "Checked.h"
+#include "Colors.h"
+#include "Number_Text.h"
+#include "Random.h"
+#include "String_Functions.h"
+#include "User_Interface.h"
+#include "Vector_Info.h"
+#include "Work_Pool.h"
+
+#include <algorithm>
+#include <cfenv>
+#include <exception>
+#include <limits>
+#include <utility>
+#include <vector>
+
+const std::array<const char*, 12> map_parameter_names = {
+    "x (min)", "x (max)", "x (size)", "y (min)", "y (max)", "y (size)",
+    "Iterations", "Method", "Initialization", "a", "b", "c",
+};
+
+namespace {
+
+const char* const size_message = "Size must be bigger than one";
+const char* const get_xy_message = "TMandelbrot_Vector.get_xy: index out of bounds";
+const char* const get_value_message = "TMandelbrot_Vector.get_value: index out of bounds";
+const char* const compute_range_message = "May not be called";
+const char* const unknown_parameter_message = "Vector_Complex_Map: Parameter not found: ";
+const char* const preview_error_format = "This combination does not seem to work because of %s";
+const char* const division_by_zero_text = "Division by zero";
+
+// A method or initialization entry is honoured only when it rounds to 0, 1 or 2.
+int choice_of(long double entry) {
+    const long double rounded = std::nearbyint(entry);
+    if (rounded == 1) return 1;
+    if (rounded == 2) return 2;
+    return 0;
+}
+
+// The fault that started a chain wins: an overflow or a division by zero leaves infinities behind,
+// and those only later turn into invalid operations.
+void raise_evaluation_fault() {
+    const int raised = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
+    if (raised == 0) return;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    if (raised & FE_DIVBYZERO) throw EZeroDivide(zero_divide_text);
+    if (raised & FE_OVERFLOW) throw EOverflow(overflow_text);
+    throw EInvalidOp(invalid_op_text);
+}
+
+// Messages of the points a worker evaluates, with the row of the point that showed them.
+struct THeld_Message {
+    std::int32_t row;
+    std::string text;
+};
+
+struct TMessage_Hold {
+    std::vector<THeld_Message>* messages = nullptr;
+    std::int32_t row = 0;
+};
+
+thread_local TMessage_Hold message_hold;
+
+class TScoped_Hold {
+public:
+    explicit TScoped_Hold(std::vector<THeld_Message>& messages) { message_hold.messages = &messages; }
+    ~TScoped_Hold() { message_hold = {}; }
+    TScoped_Hold(const TScoped_Hold&) = delete;
+    TScoped_Hold& operator=(const TScoped_Hold&) = delete;
+};
+
+void show_held(const std::vector<THeld_Message>& messages, size_t& shown, std::int32_t up_to_row) {
+    while (shown < messages.size() && messages[shown].row <= up_to_row) show_message(messages[shown++].text);
+}
+
+// Evaluation results of one column of the range scan.
+struct TColumn_Range {
+    bool any = false;
+    long double min = 0, max = 0;
+    std::exception_ptr error;
+    std::vector<THeld_Message> messages;
+};
+
+} // namespace
+
+// --- parameters and grid ---
+
+void TVector_Complex_Map::set_defaults() {
+    parameter_values.fill(0);
+    estimator = method_level_set;
+    initialization = initialization_julia;
+    visible_parameters = 0;
+    name = "Complex Map";
+    dimensions = {false, false, true};
+    set_dimension(dimension_z);
+}
+
+void TVector_Complex_Map::apply_kind_defaults(const TKind_Defaults& defaults) {
+    type_word = defaults.type_word;
+    name = type_word;
+    parameter_values[parameter_x_min] = defaults.x_min;
+    parameter_values[parameter_x_max] = defaults.x_max;
+    parameter_values[parameter_y_min] = defaults.y_min;
+    parameter_values[parameter_y_max] = defaults.y_max;
+    parameter_values[parameter_iterations] = 255;
+    parameter_values[parameter_a] = defaults.a;
+    parameter_values[parameter_b] = defaults.b;
+    estimator = method_level_set;
+    initialization = defaults.initialization;
+    visible_parameters = defaults.visible_parameters;
+    parameter_values[parameter_method] = estimator;
+    parameter_values[parameter_initialization] = initialization;
+    resize(2500);
+}
+
+void TVector_Complex_Map::copy_map_state_to(TVector_Complex_Map& copy) const {
+    copy.parameter_values = parameter_values;
+    copy.estimator = estimator;
+    copy.initialization = initialization;
+    copy.visible_parameters = visible_parameters;
+    copy.x_step = x_step;
+    copy.y_step = y_step;
+    copy.evaluation_threads = evaluation_threads;
+}
+
+void TVector_Complex_Map::bring_methods_into_step() {
+    estimator = choice_of(parameter_values[parameter_method]);
+    initialization = choice_of(parameter_values[parameter_initialization]);
+}
+
+std::int32_t TVector_Complex_Map::columns() const { return round_to<std::int32_t>(parameter_values[parameter_x_size]); }
+
+std::int32_t TVector_Complex_Map::rows() const { return round_to<std::int32_t>(parameter_values[parameter_y_size]); }
+
+void TVector_Complex_Map::recompute_steps(std::int32_t columns, std::int32_t rows) {
+    x_step = checked_divide(parameter_values[parameter_x_max] - parameter_values[parameter_x_min], columns);
+    y_step = checked_divide(parameter_values[parameter_y_max] - parameter_values[parameter_y_min], rows);
+}
+
+void TVector_Complex_Map::set_grid(std::int32_t columns, std::int32_t rows) {
+    parameter_values[parameter_x_size] = columns;
+    parameter_values[parameter_y_size] = rows;
+    recompute_steps(columns, rows);
+    set_size(checked_mul(columns, rows));
+}
+
+void TVector_Complex_Map::resize(std::int32_t count) {
+    if (count <= 0) {
+        show_message(size_message);
+        count = 2500;
+    }
+    const std::int32_t edge = round_to<std::int32_t>(std::sqrt(static_cast<long double>(count)));
+    set_grid(edge, edge);
+}
+
+bool TVector_Complex_Map::set_parameter(const std::string& key, long double value) {
+    const auto* found = std::find_if(map_parameter_names.begin(), map_parameter_names.end(),
+                                     [&](const char* candidate) { return key == candidate; });
+    if (found == map_parameter_names.end()) {
+        show_message(unknown_parameter_message + key);
+        return true;
+    }
+    parameter_values[static_cast<size_t>(found - map_parameter_names.begin())] = value;
+    bring_methods_into_step();
+    return true;
+}
+
+void TVector_Complex_Map::apply_parameters(const TParameter_Block& block) {
+    parameter_values = block;
+    set_grid(columns(), rows());
+    bring_methods_into_step();
+    update();
+}
+
+TComplex TVector_Complex_Map::random_constant(long double p, long double q) const {
+    const long double low = std::min(p, q);
+    const long double spread = std::fabs(p - q);
+    const long double re = low + spread * random_uniform();
+    const long double im = low + spread * random_uniform();
+    return {re, im};
+}
+
+void TVector_Complex_Map::clamp_iterations(TParameter_Block& block) {
+    long double& iterations = block[parameter_iterations];
+    if (!(iterations >= 0)) iterations = 0;
+    else if (iterations > 255) iterations = 255;
+}
+
+// --- evaluation ---
+
+std::uint8_t TVector_Complex_Map::iteration_limit() const {
+    return round_to<std::uint8_t>(parameter_values[parameter_iterations]);
+}
+
+TComplex TVector_Complex_Map::initial_constant(long double x, long double y) const {
+    switch (initialization) {
+    case initialization_mandelbrot:
+        return {x, y};
+    case initialization_random:
+        return random_constant(a(), b());
+    default:
+        return {a(), b()};
+    }
+}
+
+void TVector_Complex_Map::raise_faults() { raise_evaluation_fault(); }
+
+void TVector_Complex_Map::report(const std::string& text) {
+    if (message_hold.messages) message_hold.messages->push_back({message_hold.row, text});
+    else show_message(text);
+}
+
+long double TVector_Complex_Map::level_set(long double x, long double y) const {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const volatile long double value = compute_level_set(x, y);
+    raise_evaluation_fault();
+    return value;
+}
+
+long double TVector_Complex_Map::continuous_potential(long double x, long double y) const {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const volatile long double value = compute_continuous_potential(x, y);
+    raise_evaluation_fault();
+    return value;
+}
+
+long double TVector_Complex_Map::distance_estimator(long double x, long double y) const {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const volatile long double value = compute_distance_estimator(x, y);
+    raise_evaluation_fault();
+    return value;
+}
+
+long double TVector_Complex_Map::evaluate(long double x, long double y) const {
+    switch (estimator) {
+    case method_level_set:
+        return level_set(x, y);
+    case method_continuous_potential:
+        return continuous_potential(x, y);
+    case method_distance_estimator:
+        return distance_estimator(x, y);
+    default:
+        return 0;
+    }
+}
+
+long double TVector_Complex_Map::evaluate_point(std::int32_t i, std::int32_t j) const {
+    const long double x = i * x_step + parameter_values[parameter_x_min];
+    const long double y = j * y_step + parameter_values[parameter_y_min];
+    return evaluate(x, y);
+}
+
+long double TVector_Complex_Map::get_xy(std::int32_t i, std::int32_t j) {
+    if (i < 0 || i > columns() || j < 0 || j > rows()) {
+        show_message(get_xy_message);
+        return 0;
+    }
+    return evaluate_point(i, j);
+}
+
+long double TVector_Complex_Map::get_value(std::int32_t k) {
+    if (k < 1 || k > size) {
+        show_message(get_value_message);
+        return 0;
+    }
+    const std::int32_t w = columns();
+    if (w == 0) throw EDivByZero(division_by_zero_text);
+    return get_xy(k % w, k / w);
+}
+
+void TVector_Complex_Map::compute_range(int) { show_message(compute_range_message); }
+
+bool TVector_Complex_Map::evaluates_in_parallel() const {
+    return evaluation_threads != 1 && !draws_random_numbers() && TWork_Pool::shared().size() > 1;
+}
+
+unsigned TVector_Complex_Map::worker_count() const {
+    const unsigned cores = TWork_Pool::shared().size();
+    return evaluation_threads == 0 ? cores : std::min(evaluation_threads, cores);
+}
+
+// --- range scan ---
+
+void TVector_Complex_Map::update() {
+    min[dimension_x] = parameter_values[parameter_x_min];
+    max[dimension_x] = parameter_values[parameter_x_max];
+    min[dimension_y] = parameter_values[parameter_y_min];
+    max[dimension_y] = parameter_values[parameter_y_max];
+    const long double first = get_xy(0, 0);
+    min[dimension_z] = first;
+    max[dimension_z] = first;
+    const std::int32_t w = columns();
+    const std::int32_t h = rows();
+
+    if (!evaluates_in_parallel()) {
+        for (std::int32_t i = 0; i < w; ++i)
+            for (std::int32_t j = 0; j < h; ++j) {
+                const long double v = get_xy(i, j);
+                if (v < min[dimension_z]) min[dimension_z] = v;
+                else if (v > max[dimension_z]) max[dimension_z] = v;
+            }
+        return;
+    }
+
+    // Each column keeps its own bounds (the first of equal values wins, as in one pass) and stops at
+    // its first failure; columns after a failed one are not needed.
+    std::vector<TColumn_Range> ranges(static_cast<size_t>(std::max(w, 0)));
+    std::atomic<std::int32_t> first_failed{std::numeric_limits<std::int32_t>::max()};
+    auto scan_column = [&](int i) {
+        if (i > first_failed.load(std::memory_order_relaxed)) return;
+        TColumn_Range& range = ranges[static_cast<size_t>(i)];
+        TScoped_Hold hold(range.messages);
+        for (std::int32_t j = 0; j < h; ++j) {
+            message_hold.row = j;
+            long double v;
+            try {
+                v = evaluate_point(i, j);
+            } catch (...) {
+                range.error = std::current_exception();
+                std::int32_t known = first_failed.load();
+                while (i < known && !first_failed.compare_exchange_weak(known, i)) {
+                }
+                return;
+            }
+            if (!range.any) {
+                range.any = true;
+                range.min = range.max = v;
+            } else if (v < range.min) {
+                range.min = v;
+            } else if (v > range.max) {
+                range.max = v;
+            }
+        }
+    };
+    {
+        TParallel_Loop loop(TWork_Pool::shared(), w, worker_count() - 1, scan_column);
+        loop.help_and_finish();
+    }
+    for (const TColumn_Range& range : ranges) {
+        if (range.any) {
+            if (range.min < min[dimension_z]) min[dimension_z] = range.min;
+            if (range.max > max[dimension_z]) max[dimension_z] = range.max;
+        }
+        for (const THeld_Message& message : range.messages) show_message(message.text);
+        if (range.error) std::rethrow_exception(range.error);
+    }
+}
+
+// --- zoom ---
+
+TMap_Area TVector_Complex_Map::zoom_area(long double fx1, long double fy1, long double fx2, long double fy2) {
+    const long double x_min = parameter_values[parameter_x_min];
+    const long double y_min = parameter_values[parameter_y_min];
+    const long double w = parameter_values[parameter_x_max] - x_min;
+    const long double h = parameter_values[parameter_y_max] - y_min;
+    parameter_values[parameter_x_min] = x_min + fx1 * w;
+    parameter_values[parameter_y_min] = y_min + fy1 * h;
+    parameter_values[parameter_x_max] = x_min + fx2 * w;
+    parameter_values[parameter_y_max] = y_min + fy2 * h;
+    recompute_steps(columns(), rows());
+    const TMap_Area area{parameter_values[parameter_x_min], parameter_values[parameter_y_min],
+                         parameter_values[parameter_x_max], parameter_values[parameter_y_max]};
+    update();
+    return area;
+}
+
+void TVector_Complex_Map::zoom(long double left, long double top, long double right, long double bottom) {
+    zoom_area(left, top, right, bottom);
+}
+
+// --- drawing ---
+
+namespace {
+
+// Gives the grid its own sizes back however drawing ends.
+class TGrid_Restore {
+public:
+    TGrid_Restore(TParameter_Block& block, std::function<void()> recompute)
+        : block_(block), columns_(block[parameter_x_size]), rows_(block[parameter_y_size]),
+          recompute_(std::move(recompute)) {}
+    ~TGrid_Restore() {
+        block_[parameter_x_size] = columns_;
+        block_[parameter_y_size] = rows_;
+        try {
+            recompute_();
+        } catch (...) {
+        }
+    }
+    TGrid_Restore(const TGrid_Restore&) = delete;
+    TGrid_Restore& operator=(const TGrid_Restore&) = delete;
+
+private:
+    TParameter_Block& block_;
+    long double columns_, rows_;
+    std::function<void()> recompute_;
+};
+
+TColor pixel_colour(long double value, long double low, long double high, std::int32_t colours) {
+    return color_palette().palette_color(TVector::map_to_pixels(0, colours, value, low, high));
+}
+
+} // namespace
+
+void TVector_Complex_Map::draw(TCanvas& canvas, TColor, int left, int top, int right, int bottom) {
+    previewing = true;
+    if (size <= 1) return;
+    const std::int32_t width = checked_narrow<std::int16_t>(right - left);
+    const std::int32_t height = checked_narrow<std::int16_t>(bottom - top);
+    TGrid_Restore restore(parameter_values, [this] { recompute_steps(columns(), rows()); });
+    parameter_values[parameter_x_size] = width;
+    parameter_values[parameter_y_size] = height;
+    recompute_steps(width, height);
+    set_dimension(dimension_z);
+    const long double low = get_min();
+    const long double high = get_max();
+
+    if (evaluates_in_parallel()) {
+        draw_in_parallel(canvas, width, height, low, high);
+        return;
+    }
+    const std::int32_t colours = color_palette().color_count();
+    for (std::int32_t i = 0; i < width && previewing; ++i) {
+        for (std::int32_t j = 0; j < height && previewing; ++j) {
+            TColor colour = clBlack;
+            try {
+                colour = pixel_colour(get_xy(i, j), low, high, colours);
+            } catch (const std::exception&) {
+                colour = clBlack;
+            }
+            canvas.set_pixel(i, j, colour);
+        }
+        if (width > 32) process_events();
+    }
+}
+
+// Workers colour whole columns of a frozen copy (the user interface may change this map while it
+// breathes between columns); the calling thread paints them in order, shows their messages at their
+// pixels and lets the user interface breathe, exactly where a single pass would. Columns are handed
+// out at most `window` ahead of the painting. The calling thread colours columns itself whenever the
+// next one is not ready, so a draw that starts while the workers are held by another one (a repaint
+// during a preview) still finishes.
+void TVector_Complex_Map::draw_in_parallel(TCanvas& canvas, std::int32_t width, std::int32_t height,
+                                           long double low, long double high) {
+    const std::unique_ptr<TVector> frozen_copy = create_copy();
+    const auto& frozen = static_cast<const TVector_Complex_Map&>(*frozen_copy);
+    const std::int32_t colours = color_palette().color_count();
+    const unsigned workers = worker_count() - 1;
+    const std::int32_t window = static_cast<std::int32_t>(std::max(16u, 4 * (workers + 1)));
+    const size_t column_height = static_cast<size_t>(std::max(height, 0));
+
+    struct TSlot {
+        std::int32_t column = -1;
+        std::vector<TColor> colours;
+        std::vector<THeld_Message> messages;
+    };
+    std::vector<TSlot> slots(static_cast<size_t>(window));
+    for (TSlot& slot : slots) slot.colours.resize(column_height);
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::int32_t painted = 0;
+    std::int32_t next = 0;
+    bool stopped = false;
+
+    // Both run with the mutex held by `lock`.
+    auto claimable = [&] { return !stopped && next < width && next < painted + window; };
+    auto colour_claimed = [&](std::unique_lock<std::mutex>& lock) {
+        const std::int32_t i = next++;
+        lock.unlock();
+        TSlot& slot = slots[static_cast<size_t>(i % window)];
+        slot.messages.clear();
+        {
+            TScoped_Hold hold(slot.messages);
+            for (std::int32_t j = 0; j < height; ++j) {
+                message_hold.row = j;
+                TColor colour = clBlack;
+                try {
+                    colour = pixel_colour(frozen.evaluate_point(i, j), low, high, colours);
+                } catch (...) {
+                    colour = clBlack;
+                }
+                slot.colours[static_cast<size_t>(j)] = colour;
+            }
+        }
+        lock.lock();
+        slot.column = i;
+        changed.notify_all();
+    };
+    auto worker = [&](int) {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return stopped || next >= width || claimable(); });
+            if (!claimable()) return;
+            colour_claimed(lock);
+        }
+    };
+
+    TParallel_Loop loop(TWork_Pool::shared(), static_cast<int>(workers), workers, worker);
+    // Declared after the loop so that it runs first: waiting workers must be released before the
+    // loop's destructor waits for them.
+    struct TRelease {
+        std::mutex& mutex;
+        std::condition_variable& changed;
+        bool& stopped;
+        ~TRelease() {
+            {
+                std::lock_guard lock(mutex);
+                stopped = true;
+            }
+            changed.notify_all();
+        }
+    } release{mutex, changed, stopped};
+
+    for (std::int32_t i = 0; i < width && previewing; ++i) {
+        TSlot& slot = slots[static_cast<size_t>(i % window)];
+        {
+            std::unique_lock lock(mutex);
+            while (slot.column != i) {
+                if (claimable()) colour_claimed(lock);
+                else changed.wait(lock);
+            }
+        }
+        size_t shown = 0;
+        for (std::int32_t j = 0; j < height && previewing; ++j) {
+            show_held(slot.messages, shown, j);
+            canvas.set_pixel(i, j, slot.colours[static_cast<size_t>(j)]);
+        }
+        {
+            std::lock_guard lock(mutex);
+            slot.column = -1;
+            painted = i + 1;
+        }
+        changed.notify_all();
+        if (width > 32) process_events();
+    }
+}
+
+void TVector_Complex_Map::run_preview(TCanvas& canvas, const TParameter_Block& working,
+                                      const TParameter_Block& saved) {
+    try {
+        apply_parameters(working);
+        draw(canvas, clWhite, 0, 0, canvas.width() - 1, canvas.height() - 1);
+    } catch (const std::exception& error) {
+        show_message(format_text(preview_error_format, error_text(error).c_str()));
+    }
+    stop_preview();
+    apply_parameters(saved);
+}
+
+// --- project file ---
+
+void TVector_Complex_Map::write_section(TText_Writer& file) {
+    TVector::write_section(file);
+    for (size_t k = 0; k < map_parameter_names.size(); ++k)
+        file.write_line(std::string(map_parameter_names[k]) + " = " + format_sci23(parameter_values[k]));
+    file.write_line("[End]");
+    file.write_line();
+}
+
+void TVector_Complex_Map::read_section(TText_Reader& file) {
+    TVector::read_section(file);
+    // The last line of a file is read but not used when no "[End]" follows it.
+    std::string line = file.read_line();
+    while (!file.eof() && trim_blanks(line) != "[End]") {
+        std::string rest = line;
+        const std::string key = split_at(rest, '=');
+        set_parameter(key, parse_real(rest));
+        line = file.read_line();
+    }
+    set_grid(columns(), rows());
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The importers of files: Insert from File (by the file's extension), and the decimals of pi and e
+// from the number files in the examples folder. Each returns what the caller adds to the vector list;
+// its own errors are reported as "Cannot insert: ..." and give nothing.
+#include "Data_Vector.h"
+#include "Pixel_Source.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Decodes a bitmap file; the user interface supplies it (the model decodes no picture formats).
+using TBitmap_Loader = std::function<std::unique_ptr<TPixel_Source>(const std::string& path)>;
+
+// ".TXT" letters to codes, ".L" a Lindenmayer file, ".BMP" the image converter (Red, Green, Blue or
+// the one Converted Image), anything else a number file named after the file, given only when it has
+// at least two values. Extensions compare without case.
+std::vector<std::unique_ptr<TVector>> insert_from_file(const std::string& path, const TBitmap_Loader& load_bitmap);
+
+enum class TDecimals { pi, e };
+
+// "pi" or "e": the caption of the input box, the name of the vector and of its file ("pi.prn").
+const char* decimals_name(TDecimals which);
+
+// Asks "Howmany numbers"; more than two reads that many numbers of the constant's file in
+// examples_folder into a vector named after it. nullptr otherwise, or after an error.
+std::unique_ptr<TData_Vector> insert_decimals(TDecimals which, const std::string& examples_folder);
+// The same without asking: count numbers (nothing for two or less).
+std::unique_ptr<TData_Vector> insert_decimals(TDecimals which, const std::string& examples_folder,
+                                              std::int32_t count);

@@ -1,0 +1,184 @@
+#include "Data_Vector.h"
+
+#include "Checked.h"
+#include "Exceptions.h"
+#include "Float_Check.h"
+#include "Number_Text.h"
+#include "User_Interface.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+const char* const index_out_of_range_text = "Index out of range";
+const char* const size_too_small_text = "Size must be bigger than one";
+const char* const invalid_numeric_input_text = "Invalid numeric input";
+const char* const read_beyond_end_text = "Read beyond end of file";
+
+// The numbers of a data section or number file read with the free format: blanks, tabs and line ends
+// separate them. Reads whole lines from the file, so whatever follows the last number on its line is
+// passed over.
+class TNumber_Scanner {
+public:
+    explicit TNumber_Scanner(TText_Reader& file) : file_(file) {}
+
+    // True while anything but blanks and line ends is left.
+    bool more() { return find_token(); }
+
+    // The next number as the 48-bit real it passes through.
+    double next() {
+        if (!find_token()) throw EInOutError(read_beyond_end_text);
+        size_t start = position_;
+        while (position_ < line_.size() && !is_separator(line_[position_])) ++position_;
+        std::optional<long double> value = try_parse_real(line_.substr(start, position_ - start));
+        if (!value || std::fabs(*value) > std::numeric_limits<double>::max())
+            throw EInOutError(invalid_numeric_input_text);
+        return static_cast<double>(*value);
+    }
+
+private:
+    static bool is_separator(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+    bool find_token() {
+        for (;;) {
+            while (position_ < line_.size() && is_separator(line_[position_])) ++position_;
+            if (position_ < line_.size()) return true;
+            if (file_.eof()) return false;
+            line_ = file_.read_line();
+            position_ = 0;
+        }
+    }
+
+    TText_Reader& file_;
+    std::string line_;
+    size_t position_ = 0;
+};
+
+constexpr std::int32_t largest_read_count = std::numeric_limits<std::int16_t>::max();
+
+} // namespace
+
+TData_Vector::TData_Vector(std::int32_t wanted_size) : TVector(-1) {
+    if (wanted_size >= 1) resize(wanted_size);
+    set_defaults();
+}
+
+std::unique_ptr<TVector> TData_Vector::create_copy() const {
+    auto copy = std::make_unique<TData_Vector>(-1);
+    copy_common_to(*copy);
+    copy->values_ = values_;
+    return copy;
+}
+
+void TData_Vector::set_defaults() {
+    type_word = data_type_word;
+    name = type_word;
+    dimensions = {false, true, false};
+    colour = clRed;
+    current_dimension = dimension_y;
+}
+
+void TData_Vector::resize(std::int32_t count) {
+    if (count <= 0) {
+        show_message(size_too_small_text);
+        return;
+    }
+    values_.resize(static_cast<size_t>(count), 0.0f);
+    set_size(count);
+}
+
+void TData_Vector::set_value(std::int32_t index, long double value) {
+    if (index < 1 || index > size) {
+        show_message(index_out_of_range_text);
+        return;
+    }
+    if (std::isnan(value)) throw EInvalidOp(invalid_op_text);
+    // Halfway past the largest float and beyond rounds to infinity, which is never stored.
+    constexpr long double overflow_bound =
+        static_cast<long double>(std::numeric_limits<float>::max()) + 0x1p103L;
+    if (std::fabs(value) >= overflow_bound) throw EOverflow(overflow_text);
+    values_[static_cast<size_t>(index - 1)] = static_cast<float>(value);
+}
+
+long double TData_Vector::get_value(std::int32_t index) {
+    if (index < 1 || index > size) {
+        show_message(index_out_of_range_text);
+        return 0;
+    }
+    return values_[static_cast<size_t>(index - 1)];
+}
+
+void TData_Vector::compute_range(int dimension) { standard_range_scan(dimension); }
+
+void TData_Vector::update() { compute_range(dimension_y); }
+
+void TData_Vector::read_section(TText_Reader& file) {
+    // Only a number file comes without a size, and it has no header: where the reader was handed
+    // over is the beginning of the file, to which the count rewinds.
+    std::optional<TText_Reader> beginning;
+    if (size < 0) beginning = file;
+    TVector::read_section(file);
+    if (beginning) {
+        file = *beginning;
+        TNumber_Scanner counter(file);
+        std::int32_t count = 0;
+        while (counter.more()) {
+            counter.next();
+            if (count == largest_read_count) throw ERangeError(range_check_error_text);
+            ++count;
+        }
+        resize(count);
+        file = *beginning;
+    }
+    read_numbers(file);
+}
+
+void TData_Vector::read_numbers(TText_Reader& file) {
+    if (size > largest_read_count) throw ERangeError(range_check_error_text);
+    TNumber_Scanner numbers(file);
+    for (std::int32_t i = 1; i <= size; ++i) set_value(i, numbers.next());
+}
+
+void TData_Vector::write_section(TText_Writer& file) {
+    TVector::write_section(file);
+    write_values(file);
+}
+
+void TData_Vector::write_values(TText_Writer& file) const {
+    for (std::int32_t i = 1; i <= size; ++i) {
+        file.write(format_sci23(values_[static_cast<size_t>(i - 1)]));
+        file.write(" ");
+        if (i % 4 == 0) file.write_line();
+    }
+    file.write_line();
+    file.write_line();
+}
+
+void TData_Vector::draw(TCanvas& canvas, TColor pen, int left, int top, int right, int bottom) {
+    if (size < 2) return;
+    canvas.set_pen_color(pen);
+    canvas.set_pen_width(1);
+    int width = right - left;
+    int height = bottom - top;
+    double low = static_cast<double>(get_min());
+    double high = static_cast<double>(get_max());
+    canvas.move_to(left, top + height - map_to_pixels(0, height, get_value(1), low, high));
+    for (std::int32_t i = 2; i <= size; ++i)
+        canvas.line_to(left + map_to_pixels(0, width, i, 0, size),
+                       top + height - map_to_pixels(0, height, get_value(i), low, high));
+}
+
+std::unique_ptr<TData_Vector> read_number_file(const std::string& path) {
+    TText_Reader file = TText_Reader::from_file(path);
+    auto vector = std::make_unique<TData_Vector>(-1);
+    vector->read_section(file);
+    return vector;
+}
+
+void write_number_file(const TData_Vector& vector, const std::string& path) {
+    TText_Writer file;
+    vector.write_values(file);
+    file.save(path);
+}

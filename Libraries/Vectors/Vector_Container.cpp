@@ -1,0 +1,101 @@
+#include "Vector_Container.h"
+
+#include "Checked.h"
+#include "Number_Text.h"
+#include "String_Functions.h"
+#include "User_Interface.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+bool same_name(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+} // namespace
+
+std::string TVector_Container::unique_name(const std::string& wanted) const {
+    if (!find_vector_by_name(wanted)) return wanted;
+    std::int16_t counter = 1;
+    for (;;) {
+        std::string candidate = wanted + " " + format_d(counter);
+        if (!find_vector_by_name(candidate)) return candidate;
+        counter = checked_add<std::int16_t>(counter, 1);
+    }
+}
+
+TVector* TVector_Container::add_vector(std::unique_ptr<TVector> vector) {
+    if (!vector) return nullptr;
+    try {
+        vector->set_name(unique_name(vector->get_name()));
+        vector->update();
+        vector->mark_changed();
+        vectors_.push_back(std::move(vector));
+        return vectors_.back().get();
+    } catch (const std::exception& error) {
+        show_message("Error when trying to create vector " + vector->get_name() + ": " + error_text(error) +
+                     ". Vector has not been added.");
+        return nullptr;
+    }
+}
+
+TVector* TVector_Container::find_vector_by_name(const std::string& name) const {
+    for (const auto& vector : vectors_)
+        if (same_name(vector->get_name(), name)) return vector.get();
+    return nullptr;
+}
+
+TVector* TVector_Container::find_vector_by_index(int index) const {
+    if (index < 0 || index >= count()) return nullptr;
+    return vectors_[static_cast<size_t>(index)].get();
+}
+
+std::unique_ptr<TVector> TVector_Container::remove_vector(const std::string& name) {
+    auto found = std::find_if(vectors_.begin(), vectors_.end(),
+                              [&](const auto& vector) { return same_name(vector->get_name(), name); });
+    if (found == vectors_.end()) {
+        show_message("remove_vector: could not find " + name);
+        return nullptr;
+    }
+    if ((*found)->in_use()) {
+        show_message(
+            format_text("Sorry, but the vector you want to delete (%s) is currently in use in the MIDI "
+                        "section. Please remove the vector first (click on the button and set vector to "
+                        "<none>), than you can delete it.",
+                        (*found)->get_name().c_str()));
+        return nullptr;
+    }
+    std::unique_ptr<TVector> vector = std::move(*found);
+    vectors_.erase(found);
+    return vector;
+}
+
+TVector* TVector_Container::rename_vector(const std::string& old_name, const std::string& new_name) {
+    TVector* vector = find_vector_by_name(old_name);
+    if (!vector) {
+        show_message("rename_vector: could not find " + old_name);
+        return nullptr;
+    }
+    std::string trimmed = trim_blanks(new_name);
+    if (trimmed.empty()) {
+        show_message("You didn not specify a name for " + vector->get_name());
+        return nullptr;
+    }
+    vector->set_name(trimmed);
+    return vector;
+}
+
+void TVector_Container::cleanup() {
+    while (!vectors_.empty())
+        vectors_.erase(vectors_.begin());
+}
+
+TVector_Container& vector_container() {
+    static TVector_Container container;
+    return container;
+}

@@ -1,0 +1,6 @@
+#include "Vector_Info.h"
+
+TVector_Info& vector_info() {
+    static TVector_Info info;
+    return info;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The project file (".vlt") as a whole: the global section with its exact keys and padding, the list
+// of vector sections framed by "[No more vectors]", and the composition's blocks after it.
+#include "Text_File.h"
+#include "Vector_Container.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The piece's settings as the global section stores them.
+struct TGlobal_Section {
+    std::int16_t tempo = 256;
+    bool global = false;
+    std::string soundcard;
+    std::int16_t beats = 4;
+    std::int16_t denominator_index = 2;
+    std::int16_t measures = 10;
+    std::string tone_scale;
+    std::string transposition;
+};
+
+// What a read of the global section found; keys that were absent stay empty.
+struct TGlobal_Read {
+    std::optional<std::int16_t> tempo, beats, denominator_index, measures;
+    std::optional<bool> global;
+    std::optional<std::string> soundcard;
+    std::string tone_scale = "Major";
+    std::string transposition = "c";
+};
+
+void write_global_section(TText_Writer& file, const TGlobal_Section& section);
+// Reads up to "[End Global]" (or the end of the file); switches the extended flavour on when the
+// key "Extended" appears. In vectors-only mode nothing else is taken from the lines.
+TGlobal_Read read_global_section(TText_Reader& file, bool vectors_only);
+void write_vector_list(TText_Writer& file, const TVector_Container& vectors);
+// Reads vector sections up to "[No more vectors]" and adds them; the extended flavour is off after.
+void read_vector_list(TText_Reader& file, TVector_Container& vectors);

@@ -1,0 +1,35 @@
+#pragma once
+// The non-visual half of the vector list view: the piece's "modified" flag, which can only be set while
+// vectors exist, the redraw that drops constant vectors and refreshes changed icons, the workspace-wide
+// ranges of the Global mode, and deletion with its in-use refusal. Both front ends share it.
+#include "Vector_Container.h"
+
+#include <functional>
+#include <string>
+
+class TVector_List {
+public:
+    explicit TVector_List(TVector_Container& vectors) : vectors_(vectors) {}
+
+    void set_modified(bool on) { modified_ = on && vectors_.count() > 0; }
+    bool is_modified() const { return modified_; }
+
+    // Removes (with its message) every vector whose minimum equals its maximum unless it is in use,
+    // then redraws the icons of changed vectors. Returns whether any icon was drawn anew.
+    bool redraw();
+    void compute_global_ranges(bool on);
+    // Removes and destroys the named vector unless an aspect uses it (then its message). Returns
+    // whether it was removed.
+    bool delete_vector(const std::string& name);
+    // Adds the vector as the palette does, then redraws; nullptr when adding failed.
+    TVector* add(std::unique_ptr<TVector> vector);
+
+    // Called when a vector leaves the container, so that a plot can drop it.
+    std::function<void(TVector&)> on_removed;
+
+    TVector_Container& vectors() { return vectors_; }
+
+private:
+    TVector_Container& vectors_;
+    bool modified_ = false;
+};

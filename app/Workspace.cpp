@@ -1,0 +1,719 @@
+#include "Workspace.h"
+
+#include "Checked.h"
+#include "Colors.h"
+#include "MIDI_Out_File.h"
+#include "Note_Names.h"
+#include "Number_Text.h"
+#include "Patch_Names.h"
+#include "Project_File.h"
+#include "Scale_Container.h"
+#include "String_Functions.h"
+#include "Vector_Info.h"
+#include "Window_Messages.h"
+#include "synth/Synth_Port.h"
+
+#include <cmath>
+#include <filesystem>
+
+const char* const application_title = "a Velutone";
+const std::array<const char*, 6> denominator_texts = {"1", "2", "4", "8", "16", "32"};
+
+namespace {
+
+const char* const project_filter = "Velutone file (*.vlt)|*.vlt";
+const char* const save_filter = "Velutone file (*.vlt)|*.vlt|MIDI file (*.mid)|*.mid";
+
+const char* const no_sound_card_text =
+    "Your computer does not have any sound card. You can create music, but you cannot play it. However, "
+    "you can create a MIDI file and play the music on another machine.";
+const char* const no_free_port_text =
+    "There are no MIDI ports to output music to. Please check whether you have another program (e.g. a MIDI "
+    "sequencer) that occupies all MIDI ports. Close that program, or free at least one MIDI port and try "
+    "again.";
+const char* const no_music_text =
+    "I am Sorry, but there is no music to be played. In order to create music, you should at least assign a "
+    "vector to one note button in one of the MIDI Channels. \rIf you have not yet created a vector select a "
+    "vector or fractal from the front panel and click on it.\rNext drag the newly created vector to the notes "
+    "button and drop it over there. Then press play.";
+const char* const save_question = "Your file has changed. Do you want to save the changes?";
+
+std::string file_part(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+std::string folder_part(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
+
+bool ends_with(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string error_report(const char* what, const std::string& path, const std::exception& error) {
+    return std::string(what) + path + " due to " + error_class_name(error) + ". " + error.what();
+}
+
+// Restores the window's busy cursor and gauges however a command ends.
+template <class F> struct TFinally {
+    F action;
+    ~TFinally() { action(); }
+};
+template <class F> TFinally(F) -> TFinally<F>;
+
+} // namespace
+
+TWorkspace::TWorkspace(TGlobal& settings, TVector_Container& vectors)
+    : settings_(settings), vectors_(vectors), vector_list_(vectors), player_(events_) {
+    caption_ = application_title;
+}
+
+TWorkspace::~TWorkspace() {
+    if (player_.running()) player_.stop();
+    player_.close_ports();
+    composition_.reset_channels();
+}
+
+void TWorkspace::start_up() {
+    creating_ = true;
+    set_transport(false);
+    detect_ports();
+    load_patch_names(settings_.program_dir() + "Patch.ini");
+    try {
+        load_tone_scales(settings_.program_dir() + "Scale.ini");
+    } catch (const std::exception& error) {
+        show_message(error.what());
+    }
+    vector_list_.set_modified(false);
+    sync_on_ = false;
+    regenerate_ = false;
+    new_piece();
+    player_.set_sync_port(settings_.midi_out_port());
+    creating_ = false;
+}
+
+// ---- pieces and files ---------------------------------------------------------------------------
+
+bool TWorkspace::new_piece() {
+    if (!query_save()) return false;
+    file_name_.clear();
+    caption_ = application_title;
+    notify([](TWorkspace_View& v) { v.caption_changed(); });
+    // The channels let go of their vectors before the vectors are freed.
+    reset_channels();
+    vectors_.cleanup();
+    vector_list_.redraw();
+    notify([](TWorkspace_View& v) { v.vectors_changed(); });
+    default_settings();
+    show_settings();
+    select_scale_by_name("Major");
+    vector_list_.set_modified(false);
+    regenerate_ = false;
+    return true;
+}
+
+void TWorkspace::reset_channels() {
+    composition_.reset_channels();
+    for (int c = 1; c <= 16; ++c) player_.set_channel_on(c, true);
+    composition_.set_current_channel(1);
+    for (int c = 1; c <= 16; ++c) notify([c](TWorkspace_View& v) { v.channel_row_changed(c); });
+}
+
+void TWorkspace::default_settings() {
+    controls_.beats_text = "4";
+    controls_.denominator_selection = 2;
+    controls_.measures_text = "10";
+    tempo_ = 256;
+    controls_.tempo_position = 256;
+    read_settings_controls();
+    vector_list_.compute_global_ranges(false);
+    transport_.global_down = false;
+    transport_.global_hint = "Switch global on";
+    changed();
+}
+
+bool TWorkspace::query_save() {
+    if (!modified()) return true;
+    switch (ask_question(save_question, TButtons::yes_no_cancel, TAnswer::cancel)) {
+    case TAnswer::yes: return save();
+    case TAnswer::no: return true;
+    default: return false;
+    }
+}
+
+bool TWorkspace::save() {
+    if (file_name_.empty()) {
+        auto path = user_interface().choose_file_to_save("Save As", save_filter, settings_.last_dir(), "");
+        if (!path) return false;
+        file_name_ = *path;
+    }
+    notify([](TWorkspace_View& v) { v.busy(true); });
+    TFinally restore{[this] { notify([](TWorkspace_View& v) { v.busy(false); }); }};
+    write_file(file_name_);
+    return true;
+}
+
+bool TWorkspace::save_as() {
+    auto path = user_interface().choose_file_to_save("Save As", save_filter, settings_.last_dir(), file_part(file_name_));
+    if (!path) return false;
+    notify([](TWorkspace_View& v) { v.busy(true); });
+    TFinally restore{[this] { notify([](TWorkspace_View& v) { v.busy(false); }); }};
+    file_name_ = *path;
+    settings_.last_dir() = folder_part(*path);
+    write_file(file_name_);
+    push_recent_file(file_name_);
+    return true;
+}
+
+bool TWorkspace::open() {
+    if (!query_save()) return false;
+    auto path = user_interface().choose_file_to_open("Open", project_filter, settings_.last_dir());
+    if (!path) return false;
+    settings_.last_dir() = folder_part(*path);
+    stop();
+    load_project(*path);
+    push_recent_file(*path);
+    return true;
+}
+
+bool TWorkspace::open_example() {
+    if (!query_save()) return false;
+    auto path = user_interface().choose_file_to_open("Open example Velutone file", project_filter,
+                                                    settings_.program_dir() + "Examples");
+    if (!path) return false;
+    stop();
+    load_project(*path);
+    return true;
+}
+
+void TWorkspace::push_recent_file(const std::string& path) {
+    auto& files = settings_.recent_files();
+    if (files[0] == path) return;
+    for (size_t i = files.size() - 1; i > 0; --i) files[i] = files[i - 1];
+    files[0] = path;
+    notify([](TWorkspace_View& v) { v.recent_files_changed(); });
+}
+
+void TWorkspace::update_caption(const std::string& path) {
+    caption_ = std::string(application_title) + " - " + file_part(path);
+    notify([](TWorkspace_View& v) { v.caption_changed(); });
+}
+
+void TWorkspace::write_file(const std::string& path) {
+    vector_info().extended_format = true;
+    try {
+        if (ends_with(path, ".mid"))
+            export_midi(path);
+        else if (ends_with(path, ".wav"))
+            render_wav(path);
+        else
+            write_project(path);
+        file_name_ = path;
+        update_caption(path);
+    } catch (const std::exception& error) {
+        show_message(error_report("Cannot write: ", path, error));
+    }
+}
+
+void TWorkspace::write_project(const std::string& path) {
+    TGlobal_Section section;
+    section.tempo = tempo_;
+    section.global = vector_info().global_range;
+    if (controls_.soundcard_selection >= 0 && controls_.soundcard_selection < static_cast<int>(controls_.soundcards.size()))
+        section.soundcard = controls_.soundcards[static_cast<size_t>(controls_.soundcard_selection)];
+    section.beats = beats_;
+    section.denominator_index = denominator_index_;
+    section.measures = measures_;
+    if (controls_.tone_scale_selection >= 0 && controls_.tone_scale_selection < static_cast<int>(controls_.tone_scales.size()))
+        section.tone_scale = controls_.tone_scales[static_cast<size_t>(controls_.tone_scale_selection)];
+    if (controls_.tonica_selection >= 0 && controls_.tonica_selection < static_cast<int>(controls_.tonicas.size()))
+        section.transposition = controls_.tonicas[static_cast<size_t>(controls_.tonica_selection)];
+    TText_Writer file;
+    write_global_section(file, section);
+    write_vector_list(file, vectors_);
+    composition_.write_composition(file);
+    file.save(path);
+    vector_list_.set_modified(false);
+}
+
+void TWorkspace::export_midi(const std::string& path) {
+    regenerate_ = true;
+    if (compose()) TMIDI_Out_File(path).write_midi_file(events_);
+}
+
+void TWorkspace::render_wav(const std::string& path) {
+    regenerate_ = true;
+    if (!compose()) return;
+    std::string soundfont = find_soundfont();
+    if (soundfont.empty())
+        throw EMIDI_Port_Error("No SoundFont is installed for the Velutone synthesizer (Debian package "
+                               "fluid-soundfont-gm)");
+    std::vector<TTimed_Message> messages;
+    messages.reserve(static_cast<size_t>(events_.count()));
+    for (int i = 0; i < events_.count(); ++i) {
+        const TMIDI_Event* e = events_.event_at(i);
+        if (e->status_byte() == 0xFF || !player_.channel_on(e->channel())) continue;
+        messages.push_back({e->time(), e->status_byte(), e->byte1(), e->byte2()});
+    }
+    ::render_wav(messages, player_.period(), soundfont, path);
+}
+
+void TWorkspace::load_project(const std::string& path) {
+    vector_list_.set_modified(false);
+    regenerate_ = false;
+    new_piece();
+    try {
+        TText_Reader file = TText_Reader::from_file(path);
+        read_project(file);
+        show_settings();
+        composition_.set_current_channel(1);
+        notify([](TWorkspace_View& v) { v.channel_row_changed(1); });
+        vector_list_.set_modified(false);
+        regenerate_ = true;
+        file_name_ = path;
+        update_caption(path);
+    } catch (const std::exception& error) {
+        show_message(error_report("Cannot load: ", path, error));
+        vector_list_.set_modified(false);
+        new_piece();
+    }
+}
+
+void TWorkspace::read_project(TText_Reader& file) {
+    TGlobal_Read global = read_global_section(file, false);
+    apply_global_read(global);
+    read_vector_list(file, vectors_);
+    if (global.global.value_or(false)) {
+        vector_list_.compute_global_ranges(true);
+        transport_.global_down = true;
+        transport_.global_hint = "Switch global off";
+    }
+    vector_list_.redraw();
+    notify([](TWorkspace_View& v) { v.vectors_changed(); });
+    composition_.read_composition(file, vectors_);
+}
+
+void TWorkspace::apply_global_read(const TGlobal_Read& read) {
+    if (read.tempo) tempo_ = *read.tempo;
+    if (read.beats) beats_ = *read.beats;
+    if (read.denominator_index) denominator_index_ = *read.denominator_index;
+    if (read.measures) measures_ = *read.measures;
+    if (read.global && !*read.global) {
+        vector_list_.compute_global_ranges(false);
+        transport_.global_down = false;
+        transport_.global_hint = "Switch global on";
+    }
+    if (read.soundcard && !controls_.soundcards.empty()) {
+        int found = 0;
+        for (size_t i = 0; i < controls_.soundcards.size(); ++i)
+            if (controls_.soundcards[i] == *read.soundcard) found = static_cast<int>(i);
+        controls_.soundcard_selection = found;
+    }
+    select_scale_by_name(read.tone_scale, read.transposition);
+}
+
+void TWorkspace::load_vectors() {
+    auto path = user_interface().choose_file_to_open("Load vectors", project_filter, settings_.last_dir());
+    if (!path) return;
+    stop();
+    settings_.last_dir() = folder_part(*path);
+    try {
+        TText_Reader file = TText_Reader::from_file(*path);
+        read_global_section(file, true);
+        read_vector_list(file, vectors_);
+    } catch (const std::exception& error) {
+        show_message(error.what());
+    }
+    vector_list_.redraw();
+    notify([](TWorkspace_View& v) { v.vectors_changed(); });
+    set_modified();
+}
+
+// ---- settings --------------------------------------------------------------------------------------
+
+void TWorkspace::load_patch_names(const std::string& path) {
+    reset_patch_names();
+    try {
+        TText_Reader file = TText_Reader::from_file(path);
+        // A shorter file leaves the remaining programs without a name.
+        for (size_t n = 0; n < 128; ++n) patch_names()[n] = file.read_line();
+    } catch (const EInOutError&) {
+        show_message("Error while opening the file with names of the patches (" + path +
+                     "). This file must be in your directory " + settings_.program_dir() +
+                     ". The patches don't have names now, but " + "just numbers.");
+    }
+}
+
+void TWorkspace::load_tone_scales(const std::string& path) {
+    scale_container().load_scales(path);
+    controls_.tone_scales.clear();
+    for (int i = 0; i < scale_container().count(); ++i) controls_.tone_scales.push_back(scale_container().name_at(i));
+    controls_.tone_scale_selection = controls_.tone_scales.empty() ? -1 : 0;
+    select_first_scale();
+}
+
+void TWorkspace::select_first_scale() {
+    int selection = controls_.tone_scale_selection;
+    if (selection < 0 || selection >= scale_container().count())
+        throw EApplication_Error(format_text("Could not select scale #%d", selection));
+    changed();
+    composition_.set_scale(scale_container().scale_at(selection));
+}
+
+void TWorkspace::tone_scale_changed(int selection) {
+    controls_.tone_scale_selection = selection;
+    if (selection < 0 || selection >= scale_container().count()) return;
+    changed();
+    composition_.set_scale(scale_container().scale_at(selection));
+}
+
+void TWorkspace::read_settings_controls() {
+    changed();
+    beats_ = static_cast<std::int16_t>(int_in_range(controls_.beats_text, 1, 255, "Beats"));
+    denominator_index_ = static_cast<std::int16_t>(controls_.denominator_selection);
+    measures_ = static_cast<std::int16_t>(int_in_range(controls_.measures_text, 1, 30000, "Amount"));
+    tempo_ = checked_narrow<std::int16_t>(controls_.tempo_position);
+    events_.set_meter(beats_, denominator_index_);
+    events_.set_tempo(tempo_);
+}
+
+void TWorkspace::show_settings() {
+    controls_.beats_text = format_d(beats_);
+    controls_.denominator_selection = denominator_index_ >= 0 && denominator_index_ <= 5 ? denominator_index_ : -1;
+    controls_.measures_text = format_d(measures_);
+    controls_.tempo_position = tempo_;
+    notify([](TWorkspace_View& v) { v.controls_changed(); });
+    for (int c = 1; c <= 16; ++c) notify([c](TWorkspace_View& v) { v.channel_row_changed(c); });
+}
+
+void TWorkspace::select_scale_by_name(const std::string& name, const std::string& transposition) {
+    controls_.tone_scale_selection = -1;
+    TMusical_Scale* found = nullptr;
+    for (int i = 0; i < static_cast<int>(controls_.tone_scales.size()); ++i)
+        if (controls_.tone_scales[static_cast<size_t>(i)] == name) {
+            controls_.tone_scale_selection = i;
+            found = scale_container().get_scale(name);
+            break;
+        }
+    controls_.tonicas.clear();
+    for (int k = 0; k < 12; ++k) controls_.tonicas.push_back(MIDI_to_note(k));
+    int tonica = !transposition.empty() ? note_to_MIDI(transposition) % 12 : found ? found->tonica() : 0;
+    tonica &= 0x7F;
+    controls_.tonica_selection = tonica < 12 ? tonica : -1;
+    notify([](TWorkspace_View& v) { v.controls_changed(); });
+}
+
+void TWorkspace::apply_tonica() {
+    set_modified();
+    if (controls_.tonica_selection < 0 || controls_.tonica_selection >= static_cast<int>(controls_.tonicas.size()))
+        return;
+    int pitch_class = note_to_MIDI(controls_.tonicas[static_cast<size_t>(controls_.tonica_selection)]) % 12;
+    if (TMusical_Scale* scale = composition_.scale()) scale->set_tonica(pitch_class);
+}
+
+void TWorkspace::tempo_changed(int position) {
+    set_modified();
+    tempo_ = checked_narrow<std::int16_t>(position);
+    controls_.tempo_position = position;
+    events_.set_tempo(tempo_);
+    player_.set_tempo(tempo_);
+    notify([](TWorkspace_View& v) { v.controls_changed(); });
+}
+
+std::int16_t TWorkspace::song_length(int beats, int denominator_index, int measures) {
+    long double per_measure = std::nearbyintl(32.0L / std::ldexp(1.0L, denominator_index) * beats);
+    return checked_narrow<std::int16_t>(static_cast<long long>(measures) * static_cast<long long>(per_measure));
+}
+
+bool TWorkspace::compose() {
+    bool result = true;
+    if (!composition_.has_music()) {
+        result = false;
+    } else if (regenerate_) {
+        notify([](TWorkspace_View& v) { v.busy(true); });
+        transport_.position_visible = false;
+        transport_.gauge_visible = true;
+        notify([](TWorkspace_View& v) { v.transport_changed(); });
+        TFinally restore{[this] {
+            transport_.position_visible = true;
+            transport_.gauge_visible = false;
+            notify([](TWorkspace_View& v) {
+                v.transport_changed();
+                v.busy(false);
+            });
+        }};
+        read_settings_controls();
+        events_.clear_events();
+        transport_.gauge_max = composition_.music_channel_count() * measures_;
+        std::int16_t length = song_length(beats_, denominator_index_, measures_);
+        transport_.position_max = length;
+        // What plays is the scale the selector shows, also right after a project was read.
+        tone_scale_changed(controls_.tone_scale_selection);
+        apply_tonica();
+        result = composition_.generate_music(length, events_, settings_.user_name(), settings_.user_company());
+        regenerate_ = false;
+        notify([](TWorkspace_View& v) { v.event_list_changed(); });
+        result = result && events_.count() > 0;
+        player_.set_tempo(tempo_);
+    }
+    if (!result) show_message(no_music_text);
+    return result;
+}
+
+// ---- transport ---------------------------------------------------------------------------------------
+
+void TWorkspace::set_transport(bool on) {
+    transport_.controls_enabled = on;
+    if (!on) {
+        transport_.position_visible = false;
+        transport_.gauge_visible = true;
+        transport_.gauge_position = 0;
+    }
+    notify([](TWorkspace_View& v) { v.transport_changed(); });
+}
+
+void TWorkspace::detect_ports() {
+    controls_.soundcards.clear();
+    TMIDI_Output_Service& service = midi_output_service();
+    int count = service.device_count();
+    player_.set_port_count(count);
+    if (count == 0) {
+        show_message(no_sound_card_text);
+        transport_.play_possible = false;
+        controls_.soundcards_enabled = false;
+        controls_.soundcards_hint = "No soundcard present";
+        controls_.soundcard_selection = -1;
+        return;
+    }
+    int selection = 0, midi_out = -1;
+    for (int n = 0; n < std::min(count, TPlayer::max_ports); ++n) {
+        std::string name = service.product_name(n);
+        controls_.soundcards.push_back(name);
+        if (name.find("Roland") != std::string::npos) selection = n;
+        if (settings_.midi_out_port() < 0 && name.find("MIDI Out") != std::string::npos) midi_out = n;
+    }
+    if (settings_.midi_out_port() < 0) settings_.set_midi_out_port(static_cast<std::int16_t>(midi_out >= 0 ? midi_out : 0));
+    controls_.soundcard_selection = selection;
+    notify([](TWorkspace_View& v) { v.controls_changed(); });
+}
+
+bool TWorkspace::mark_ports() {
+    if (!player_.open_ports()) return false;
+    int selection = controls_.soundcard_selection;
+    if (!player_.port_open(selection)) selection = -1;
+    for (int i = 0; i < static_cast<int>(controls_.soundcards.size()); ++i) {
+        std::string text = controls_.soundcards[static_cast<size_t>(i)];
+        if (text.rfind("  ", 0) == 0 || text.rfind("* ", 0) == 0) text = text.substr(2, 40);
+        if (player_.port_open(i)) {
+            text = "* " + text;
+            if (selection == -1) selection = i;
+        } else {
+            text = "  " + text;
+        }
+        controls_.soundcards[static_cast<size_t>(i)] = text;
+    }
+    controls_.soundcard_selection = selection;
+    notify([](TWorkspace_View& v) { v.controls_changed(); });
+    return true;
+}
+
+void TWorkspace::play() {
+    auto press_play = [this] {
+        transport_.play_down = true;
+        transport_.pause_down = transport_.stop_down = false;
+        notify([](TWorkspace_View& v) { v.transport_changed(); });
+    };
+    try {
+        if (playing_) {
+            if (regenerate_) {
+                compose();
+                rewind();
+            }
+            press_play();
+            player_.start();
+            return;
+        }
+        set_transport(true);
+        regenerate_ = true;
+        if (!mark_ports()) {
+            show_message(no_free_port_text);
+            stop();
+            return;
+        }
+        if (!compose()) {
+            set_transport(false);
+            stop();
+            return;
+        }
+        transport_.position_max = events_.last_time();
+        player_.select_port(controls_.soundcard_selection);
+        player_.rewind();
+        press_play();
+        player_.start();
+        playing_ = true;
+    } catch (const std::exception& error) {
+        set_transport(false);
+        stop();
+        show_message(error.what());
+    }
+}
+
+void TWorkspace::pause() {
+    transport_.pause_down = true;
+    transport_.play_down = transport_.stop_down = false;
+    notify([](TWorkspace_View& v) { v.transport_changed(); });
+    player_.pause();
+}
+
+void TWorkspace::step() {
+    player_.step();
+    transport_.pause_down = true;
+    transport_.play_down = transport_.stop_down = false;
+    notify([](TWorkspace_View& v) { v.transport_changed(); });
+}
+
+void TWorkspace::stop() {
+    transport_.stop_down = true;
+    transport_.play_down = transport_.pause_down = false;
+    player_.stop();
+    player_.close_ports();
+    set_transport(false);
+    playing_ = false;
+}
+
+void TWorkspace::rewind() {
+    player_.rewind();
+    transport_.position = 0;
+    transport_.highlighted_event = 0;
+    bool stopped = player_.timer_stopped();
+    transport_.pause_down = stopped;
+    transport_.play_down = !stopped;
+    transport_.stop_down = false;
+    notify([](TWorkspace_View& v) { v.transport_changed(); });
+}
+
+void TWorkspace::end_of_music() {
+    pause();
+    player_.rewind();
+    transport_.position = 0;
+    notify([](TWorkspace_View& v) { v.transport_changed(); });
+}
+
+void TWorkspace::toggle_loop() {
+    player_.set_loop(!player_.loop());
+    transport_.loop_down = player_.loop();
+    transport_.loop_hint = player_.loop() ? "Stop when end of music is reached" : "Loop when end of music is reached";
+    notify([](TWorkspace_View& v) { v.transport_changed(); });
+}
+
+void TWorkspace::toggle_sync() {
+    sync_on_ = !sync_on_;
+    transport_.sync_down = sync_on_;
+    transport_.sync_hint =
+        sync_on_ ? "Stop synchronization of external sequencer" : "Start synchronization of external sequencer";
+    player_.set_sync(sync_on_);
+    notify([](TWorkspace_View& v) { v.transport_changed(); });
+}
+
+void TWorkspace::toggle_global() {
+    bool on = !vector_info().global_range;
+    transport_.global_down = on;
+    transport_.global_hint = on ? "Switch global off" : "Switch global on";
+    vector_list_.compute_global_ranges(on);
+    set_modified();
+    notify([](TWorkspace_View& v) {
+        v.transport_changed();
+        v.vectors_changed();
+    });
+}
+
+void TWorkspace::emergency() { player_.all_notes_off(); }
+
+void TWorkspace::song_position_changed(int position) {
+    player_.set_position(position);
+    transport_.position = position;
+    if (!player_.running()) pause();
+}
+
+bool TWorkspace::port_selection_changed(int selection) {
+    // Ports are open only while playing; before that the choice is simply kept for the next Play.
+    if (playing_) {
+        player_.select_port(selection);
+        if (player_.play_port() != selection) {
+            notify([](TWorkspace_View& v) { v.controls_changed(); });
+            return false;
+        }
+    }
+    controls_.soundcard_selection = selection;
+    return true;
+}
+
+// ---- notifications ---------------------------------------------------------------------------------
+
+void TWorkspace::after_channel_command() {
+    for (int c = 1; c <= 16; ++c) notify([c](TWorkspace_View& v) { v.channel_row_changed(c); });
+}
+
+void TWorkspace::set_channel_on(int channel, bool on) {
+    player_.set_channel_on(channel, on);
+    after_channel_command();
+}
+
+void TWorkspace::bind_vector(int aspect, TVector* vector) {
+    composition_.set_vector(aspect, vector);
+    changed();
+    notify([this](TWorkspace_View& v) { v.channel_row_changed(composition_.current_channel()); });
+}
+
+void TWorkspace::handle_message(const TPosted_Message& message) {
+    const int first = static_cast<int>(message.first), second = static_cast<int>(message.second);
+    switch (message.message) {
+    case msg_song_position:
+        transport_.highlighted_event = first;
+        transport_.position = second;
+        notify([](TWorkspace_View& v) { v.transport_changed(); });
+        break;
+    case msg_vectors_changed:
+        regenerate_ = true;
+        vector_list_.redraw();
+        notify([this](TWorkspace_View& v) {
+            v.vectors_changed();
+            v.channel_row_changed(composition_.current_channel());
+        });
+        break;
+    case msg_music_ended: end_of_music(); break;
+    case msg_generation_channel:
+        transport_.gauge_max = second;
+        composition_.set_current_channel(first);
+        notify([first](TWorkspace_View& v) {
+            v.transport_changed();
+            v.channel_row_changed(first);
+        });
+        process_events();
+        break;
+    case msg_generation_progress:
+        transport_.gauge_position = second;
+        notify([](TWorkspace_View& v) { v.transport_changed(); });
+        break;
+    case msg_patch_changed:
+        composition_.channel(first).set_patch(second);
+        player_.program_change(first, second);
+        notify([first](TWorkspace_View& v) { v.channel_row_changed(first); });
+        break;
+    case msg_colors_changed:
+        color_palette().set_color_count(second);
+        for (int i = 0; i < vectors_.count(); ++i)
+            if (TVector* vector = vectors_.find_vector_by_index(i); vector->can_zoom()) vector->mark_changed();
+        vector_list_.redraw();
+        notify([](TWorkspace_View& v) { v.vectors_changed(); });
+        break;
+    case msg_channel_toggle: set_channel_on(first, !player_.channel_on(first)); break;
+    case msg_channel_solo:
+        for (int c = 1; c <= 16; ++c) player_.set_channel_on(c, c == first);
+        after_channel_command();
+        break;
+    case msg_channel_all_on:
+        for (int c = 1; c <= 16; ++c) player_.set_channel_on(c, true);
+        after_channel_command();
+        break;
+    case msg_channel_on: set_channel_on(first, true); break;
+    case msg_channel_off: set_channel_on(first, false); break;
+    case msg_player_error: show_message(player_.last_error()); break;
+    default: break;
+    }
+}

@@ -1,0 +1,188 @@
+#pragma once
+// The workspace: the one object that owns an open piece — its vectors, the 16 channels, the event
+// list and the player — and carries out the file and transport commands. It is the non-visual half of
+// the main window: the window (and velutone-cli) drive it, show its state, and pass it the
+// notifications posted by the player and the other windows. Every message, question and file choice
+// goes through the user-interface seam.
+#include "Global_Refs.h"
+#include "MIDI_Composition.h"
+#include "MIDI_Container.h"
+#include "Player.h"
+#include "User_Interface.h"
+#include "Vector_List.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What the window shows of the workspace; every field is the state of one control.
+struct TWorkspace_Controls {
+    std::string beats_text = "4";
+    int denominator_selection = 2; // index into denominator_texts
+    std::string measures_text = "10";
+    int tempo_position = 256;
+    std::vector<std::string> soundcards;
+    int soundcard_selection = -1;
+    bool soundcards_enabled = true;
+    std::string soundcards_hint;
+    std::vector<std::string> tone_scales;
+    int tone_scale_selection = -1;
+    std::vector<std::string> tonicas;
+    int tonica_selection = -1;
+};
+
+// The transport's buttons and gauges.
+struct TTransport_State {
+    bool play_possible = true;     // a port exists: Play, Loop, Sync, Emergency enabled
+    bool controls_enabled = false; // Stop, Pause, Rewind, Step
+    bool play_down = false, pause_down = false, stop_down = true;
+    bool loop_down = false;
+    bool sync_down = false;
+    bool global_down = false;
+    std::string loop_hint = "Loop when end of music is reached";
+    std::string sync_hint = "Start synchronization of external sequencer";
+    std::string global_hint = "Switch global on";
+    bool position_visible = true;
+    int position_max = 0;
+    int position = 0;
+    bool gauge_visible = false;
+    int gauge_max = 0;
+    int gauge_position = 0;
+    int highlighted_event = 0;
+};
+
+// The window's side: told when something it shows has changed. Every call is on the UI thread.
+class TWorkspace_View {
+public:
+    virtual ~TWorkspace_View() = default;
+    virtual void caption_changed() {}
+    virtual void controls_changed() {}
+    virtual void channel_row_changed(int /*channel*/) {}
+    virtual void vectors_changed() {}
+    virtual void transport_changed() {}
+    virtual void recent_files_changed() {}
+    virtual void busy(bool /*on*/) {}
+    virtual void event_list_changed() {}
+};
+
+extern const char* const application_title;
+extern const std::array<const char*, 6> denominator_texts;
+
+class TWorkspace {
+public:
+    TWorkspace(TGlobal& settings, TVector_Container& vectors);
+    ~TWorkspace();
+    TWorkspace(const TWorkspace&) = delete;
+    TWorkspace& operator=(const TWorkspace&) = delete;
+
+    // The start-up steps that do not need a window: ports, patch names, tone scales, an empty piece.
+    void start_up();
+    void set_view(TWorkspace_View* view) { view_ = view; }
+
+    // Pieces and files.
+    bool new_piece();
+    bool query_save();
+    void load_project(const std::string& path);
+    void write_file(const std::string& path);
+    bool save();
+    bool save_as();
+    bool open();
+    void load_vectors();
+    bool open_example();
+    void push_recent_file(const std::string& path);
+    void export_midi(const std::string& path);
+    void render_wav(const std::string& path);
+
+    // Settings controls.
+    void read_settings_controls();
+    void show_settings();
+    void select_scale_by_name(const std::string& name, const std::string& transposition = {});
+    void apply_tonica();
+    void tone_scale_changed(int selection);
+    void tempo_changed(int position);
+    static std::int16_t song_length(int beats, int denominator_index, int measures);
+    bool compose();
+    void load_patch_names(const std::string& path);
+    void load_tone_scales(const std::string& path);
+
+    // Transport.
+    void detect_ports();
+    bool mark_ports();
+    void play();
+    void pause();
+    void step();
+    void stop();
+    void rewind();
+    void toggle_loop();
+    void toggle_sync();
+    void toggle_global();
+    void emergency();
+    void song_position_changed(int position);
+    bool port_selection_changed(int selection);
+
+    // Notifications posted to the main window; handled on the UI thread.
+    void handle_message(const TPosted_Message& message);
+    // Binding a vector to an aspect of the current channel (a drop on an aspect button).
+    void bind_vector(int aspect, TVector* vector);
+    void set_channel_on(int channel, bool on);
+
+    bool modified() const { return vector_list_.is_modified(); }
+    void set_modified() { vector_list_.set_modified(true); }
+    bool regenerate() const { return regenerate_; }
+    void set_regenerate() { regenerate_ = true; }
+    void changed() {
+        set_modified();
+        regenerate_ = true;
+    }
+    bool playing() const { return playing_; }
+    const std::string& file_name() const { return file_name_; }
+    const std::string& caption() const { return caption_; }
+    int tempo() const { return tempo_; }
+    int beats() const { return beats_; }
+    int denominator_index() const { return denominator_index_; }
+    int measures() const { return measures_; }
+    TWorkspace_Controls& controls() { return controls_; }
+    const TTransport_State& transport() const { return transport_; }
+    TMIDI_Composition& composition() { return composition_; }
+    TMIDI_Container& events() { return events_; }
+    TPlayer& player() { return player_; }
+    TVector_List& vector_list() { return vector_list_; }
+    TVector_Container& vectors() { return vectors_; }
+    TGlobal& settings() { return settings_; }
+
+private:
+    void reset_channels();
+    void default_settings();
+    void select_first_scale();
+    void set_transport(bool on);
+    void end_of_music();
+    void after_channel_command();
+    void update_caption(const std::string& path);
+    void read_project(TText_Reader& file);
+    void write_project(const std::string& path);
+    void apply_global_read(const struct TGlobal_Read& read);
+    template <class F> void notify(F&& call) {
+        if (view_) call(*view_);
+    }
+
+    TGlobal& settings_;
+    TVector_Container& vectors_;
+    TVector_List vector_list_;
+    TMIDI_Composition composition_;
+    TMIDI_Container events_;
+    TPlayer player_;
+    TWorkspace_View* view_ = nullptr;
+    TWorkspace_Controls controls_;
+    TTransport_State transport_;
+    bool regenerate_ = false;
+    std::int16_t tempo_ = 256;
+    std::string file_name_;
+    std::string caption_;
+    std::int16_t beats_ = 4;
+    std::int16_t denominator_index_ = 2;
+    std::int16_t measures_ = 10;
+    bool sync_on_ = false;
+    bool playing_ = false;
+    bool creating_ = false;
+};

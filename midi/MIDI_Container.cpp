@@ -1,0 +1,142 @@
+#include "MIDI_Container.h"
+
+#include "Checked.h"
+#include "Exceptions.h"
+
+#include <algorithm>
+
+TMIDI_Container::~TMIDI_Container() {
+    for (int i = 0; i < count(); ++i)
+        delete slot(i);
+}
+
+const TMIDI_Event* TMIDI_Container::event_at(int i) const {
+    if (i < 0 || i >= count()) return nullptr;
+    return slot(i);
+}
+
+std::int32_t TMIDI_Container::last_time() const {
+    return count() == 0 ? -1 : time_at(count() - 1);
+}
+
+void TMIDI_Container::set_meter(int beats, int denominator_index) {
+    if (beats < 1 || beats > 255 || denominator_index < 0 || denominator_index > 5)
+        throw ERangeError(range_check_error_text);
+    meter_ = {static_cast<std::uint8_t>(beats), static_cast<std::uint8_t>(denominator_index)};
+}
+
+void TMIDI_Container::set_tempo(int tempo) {
+    if (tempo < 32 || tempo > 1024) throw ERangeError(range_check_error_text);
+    tempo_ = static_cast<std::int16_t>(tempo);
+}
+
+int TMIDI_Container::track_count() const {
+    return static_cast<int>(std::count(channel_used_.begin() + 1, channel_used_.end(), true));
+}
+
+bool TMIDI_Container::channel_used(int c) const {
+    return c >= 1 && c <= 16 && channel_used_[c];
+}
+
+void TMIDI_Container::reset_cursor() {
+    cursor_ = 0;
+    last_inserted_time_ = 0;
+}
+
+int TMIDI_Container::insert_after_equals(std::unique_ptr<TMIDI_Event> event) {
+    return insert(std::move(event), TEquals::after);
+}
+
+int TMIDI_Container::insert_before_equals(std::unique_ptr<TMIDI_Event> event) {
+    return insert(std::move(event), TEquals::before);
+}
+
+int TMIDI_Container::find_position(std::int32_t t, TEquals equals) const {
+    const int n = count();
+    if (n == 0) return 0;
+    if (t > last_inserted_time_) {
+        int j = cursor_;
+        if (equals == TEquals::after)
+            while (j < n && time_at(j) <= t)
+                ++j;
+        else
+            while (j < n && time_at(j) < t)
+                ++j;
+        return j;
+    }
+    int j = std::min(cursor_, n - 1);
+    if (equals == TEquals::after)
+        while (j >= 0 && time_at(j) > t)
+            --j;
+    else
+        while (j >= 0 && time_at(j) >= t)
+            --j;
+    return j + 1;
+}
+
+int TMIDI_Container::insert(std::unique_ptr<TMIDI_Event> event, TEquals equals) {
+    changed_ = true;
+    channel_used_[event->channel()] = true;
+    const std::int32_t t = event->time();
+    const int position = find_position(t, equals);
+    place_at(position, event.get());
+    event.release();
+    cursor_ = position;
+    last_inserted_time_ = t;
+    return position;
+}
+
+// The gap holds no copies of listed events, so that a slip in the index arithmetic shows at once
+// instead of reading a stale event.
+void TMIDI_Container::place_at(int position, TMIDI_Event* event) {
+    if (gap_begin_ == gap_end_) {
+        // Grow by doubling with the new gap already at the insertion point.
+        const std::size_t used = slots_.size();
+        const std::size_t capacity = std::max<std::size_t>(64, used * 2);
+        std::vector<TSlot> grown(capacity);
+        std::copy(slots_.begin(), slots_.begin() + position, grown.begin());
+        std::copy(slots_.begin() + position, slots_.end(), grown.end() - (used - position));
+        slots_.swap(grown);
+        gap_begin_ = position;
+        gap_end_ = position + static_cast<int>(capacity - used);
+    } else if (position < gap_begin_) {
+        const int moved = gap_begin_ - position;
+        std::copy_backward(slots_.begin() + position, slots_.begin() + gap_begin_, slots_.begin() + gap_end_);
+        std::fill(slots_.begin() + position, slots_.begin() + std::min(gap_begin_, gap_end_ - moved),
+                  TSlot{});
+        gap_begin_ -= moved;
+        gap_end_ -= moved;
+    } else if (position > gap_begin_) {
+        const int moved = position - gap_begin_;
+        std::copy(slots_.begin() + gap_end_, slots_.begin() + gap_end_ + moved, slots_.begin() + gap_begin_);
+        std::fill(slots_.begin() + std::max(gap_end_, gap_begin_ + moved), slots_.begin() + gap_end_ + moved,
+                  TSlot{});
+        gap_begin_ += moved;
+        gap_end_ += moved;
+    }
+    slots_[gap_begin_++] = {event->time(), event};
+}
+
+void TMIDI_Container::insert_channel_start(int channel, int program, std::string_view instrument_name,
+                                           std::string_view channel_name) {
+    reset_cursor();
+    int patch = insert_before_equals(std::make_unique<TPatch>(0, channel, program));
+    if (insert_before_equals(
+            std::make_unique<TMeta_Text_Event>(0, channel, meta_instrument_name, instrument_name)) <= patch)
+        ++patch;
+    if (insert_before_equals(std::make_unique<TMeta_Text_Event>(0, channel, meta_track_name, channel_name)) <=
+        patch)
+        ++patch;
+    cursor_ = patch;
+}
+
+void TMIDI_Container::clear_events() {
+    for (int i = 0; i < count(); ++i)
+        delete slot(i);
+    std::fill(slots_.begin(), slots_.end(), TSlot{});
+    gap_begin_ = 0;
+    gap_end_ = static_cast<int>(slots_.size());
+    reset_cursor();
+    channel_used_.fill(false);
+    changed_ = false;
+}

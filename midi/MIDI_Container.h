@@ -1,0 +1,100 @@
+#pragma once
+// The one event list of the workspace: generation inserts into it in near time order through a
+// cursor, and the player, the file writer, the piano roll and the list window read it by position.
+// It also carries the meter and tempo that the file writer needs.
+//
+// UI thread only for every change. The player's timer thread may call the const readers (count,
+// event_at, last_time) while the list is not being changed; they touch no mutable state.
+#include "MIDI_Events.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct TMeter {
+    std::uint8_t beats = 4;             // beats per measure, 1..255
+    std::uint8_t denominator_index = 2; // the beat is 1 / 2^index, index 0..5
+};
+
+class TMIDI_Container {
+  public:
+    TMIDI_Container() = default;
+    TMIDI_Container(const TMIDI_Container&) = delete;
+    TMIDI_Container& operator=(const TMIDI_Container&) = delete;
+    ~TMIDI_Container();
+
+    // Timer thread and UI thread (while the list is not being changed).
+    int count() const { return static_cast<int>(slots_.size() - gap_size()); }
+    // The event at position i (0-based), or nullptr when i is outside 0..count-1. O(1).
+    // Timer thread and UI thread (while the list is not being changed).
+    const TMIDI_Event* event_at(int i) const;
+    // Time of the last event, -1 for an empty list.
+    std::int32_t last_time() const;
+
+    // ERangeError for beats 0 or a denominator index above 5.
+    void set_meter(int beats, int denominator_index);
+    TMeter get_meter() const { return meter_; }
+    // ERangeError outside 32..1024 (quarter notes per minute).
+    void set_tempo(int tempo);
+    std::int16_t get_tempo() const { return tempo_; }
+
+    int track_count() const;
+    // false for c outside 1..16.
+    bool channel_used(int c) const;
+
+    // cursor := 0, last inserted time := 0.
+    void reset_cursor();
+    // Ordered insertion searching from the cursor; equal times go after (after_equals) or before
+    // (before_equals) the events met by the search. Both return the position the event went to,
+    // which becomes the cursor. The list takes ownership.
+    int insert_after_equals(std::unique_ptr<TMIDI_Event> event);
+    int insert_before_equals(std::unique_ptr<TMIDI_Event> event);
+
+    // Opens a channel at time 0: resets the cursor and inserts, in front of every event listed so
+    // far, the channel's name (meta 3), its instrument name (meta 4) and its program change, in
+    // that order. The cursor is left on the program change, so that notes inserted next at time 0
+    // with insert_after_equals follow it and sound with the channel's instrument.
+    void insert_channel_start(int channel, int program, std::string_view instrument_name,
+                              std::string_view channel_name);
+
+    // Frees every event, resets the cursor and clears the channel-used and changed flags.
+    void clear_events();
+
+    // Set by every insertion; the list window clears it once it shows the list.
+    bool changed() const { return changed_; }
+    void clear_changed() { changed_ = false; }
+
+    int cursor() const { return cursor_; }
+    std::int32_t last_inserted_time() const { return last_inserted_time_; }
+
+  private:
+    enum class TEquals { after, before };
+    int insert(std::unique_ptr<TMIDI_Event> event, TEquals equals);
+    int find_position(std::int32_t t, TEquals equals) const;
+    void place_at(int position, TMIDI_Event* event);
+    // Each slot keeps its event's time beside the pointer, so that the searches stay in one
+    // contiguous array instead of visiting events scattered over the heap.
+    struct TSlot {
+        std::int32_t time = 0;
+        TMIDI_Event* event = nullptr;
+    };
+    const TSlot& physical(int i) const { return slots_[i < gap_begin_ ? i : i + gap_size()]; }
+    std::int32_t time_at(int i) const { return physical(i).time; }
+    TMIDI_Event* slot(int i) const { return physical(i).event; }
+    std::size_t gap_size() const { return static_cast<std::size_t>(gap_end_ - gap_begin_); }
+
+    // A gap buffer of owned events: logical order is slots_[0, gap_begin_) then
+    // slots_[gap_end_, size). Insertions land next to the cursor, so moving the gap costs no
+    // more than the search before it, and a position still maps to its event in O(1).
+    std::vector<TSlot> slots_;
+    int gap_begin_ = 0;
+    int gap_end_ = 0;
+
+    int cursor_ = 0;
+    std::int32_t last_inserted_time_ = 0;
+    bool changed_ = false;
+    std::array<bool, 17> channel_used_{}; // index 0 unused
+    TMeter meter_;
+    std::int16_t tempo_ = 256;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// The rows of the event list window, as plain text so that the window and `velutone-cli events`
+// show the same thing.
+#include "MIDI_Container.h"
+
+#include <array>
+#include <string>
+
+inline constexpr const char* event_list_caption = "List of MIDI events";
+inline constexpr std::array<const char*, 6> event_list_columns = {"Time",   "Channel", "Event",
+                                                                  "Byte 1", "Byte 2",  "Text"};
+
+struct TEvent_Row {
+    std::string time, channel, event, byte1, byte2, text;
+};
+
+TEvent_Row event_row(const TMIDI_Event& event);
+
+// The window counts its rows in 16 bits: ERangeError when `count` rows would not fit.
+void check_event_list_rows(int count);
+
+// The rows joined by tabs, one line per event, with a caption line first (for the command line).
+std::string event_list_text(const TMIDI_Container& list);

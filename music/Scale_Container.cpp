@@ -1,0 +1,121 @@
+#include "Scale_Container.h"
+
+#include "Number_Text.h"
+#include "String_Functions.h"
+#include "Text_File.h"
+#include "User_Interface.h"
+
+#include <new>
+
+const char* const major_scale_definition = "c:g: 2 2 1 2 2 2 1";
+const char* const minor_scale_definition = "a:e: 2 1 2 2 1 2 2";
+
+namespace {
+
+char lower_ascii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool same_text_ignoring_case(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower_ascii(a[i]) != lower_ascii(b[i])) return false;
+    return true;
+}
+
+size_t character_count(const std::string& text) {
+    size_t count = 0;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+// The name right-aligned in 20 characters; a longer name is written whole.
+std::string name_field(const std::string& name) {
+    size_t width = character_count(name);
+    return width >= 20 ? name : std::string(20 - width, ' ') + name;
+}
+
+bool is_blank_line(const std::string& line) {
+    for (char c : line)
+        if (static_cast<unsigned char>(c) > 32) return false;
+    return true;
+}
+
+} // namespace
+
+TScale_Container& scale_container() {
+    static TScale_Container instance;
+    return instance;
+}
+
+int TScale_Container::index_of(const std::string& name) const {
+    for (int i = 0; i < count(); ++i)
+        if (same_text_ignoring_case(scales_[i]->name(), name)) return i;
+    return -1;
+}
+
+std::string TScale_Container::unique_scale_name(const std::string& name) const {
+    if (index_of(name) < 0) return name;
+    for (int n = 1;; ++n) {
+        std::string candidate = format_text("%s %d", name.c_str(), n);
+        if (index_of(candidate) < 0) return candidate;
+    }
+}
+
+TMusical_Scale* TScale_Container::add_scale(const std::string& name, const std::string& definition) {
+    std::string unique = unique_scale_name(name);
+    try {
+        scales_.push_back(std::make_unique<TMusical_Scale>(unique, definition));
+        return scales_.back().get();
+    } catch (const EMusical_ScaleError&) {
+        show_message(format_text("Scale \"%s\" contains invalid data", unique.c_str()));
+    } catch (const std::bad_alloc&) {
+        show_message(format_text("Not enough memory to add scale \"%s\"", unique.c_str()));
+    }
+    return nullptr;
+}
+
+void TScale_Container::delete_scale(const std::string& name) {
+    int i = index_of(name);
+    if (i < 0) {
+        show_message("delete_scale: could not find " + name);
+        return;
+    }
+    scales_.erase(scales_.begin() + i);
+}
+
+TMusical_Scale* TScale_Container::get_scale(const std::string& name) const {
+    int i = index_of(name);
+    if (i < 0) {
+        show_message("get_scale: could not find " + name);
+        return nullptr;
+    }
+    return scales_[i].get();
+}
+
+void TScale_Container::load_scales(const std::string& path) {
+    try {
+        TText_Reader file = TText_Reader::from_file(path);
+        while (!file.eof()) {
+            std::string line = file.read_line();
+            if (is_blank_line(line)) continue;
+            std::string name = split_at(line, '=');
+            add_scale(name, line);
+        }
+    } catch (const std::exception&) {
+        if (scales_.empty()) {
+            add_scale("Major", major_scale_definition);
+            add_scale("Minor", minor_scale_definition);
+        }
+        show_message("Troubles when trying to open the tone scales file (" + path +
+                     "). Make sure that this file is in the same directory as the Velutone.");
+    }
+}
+
+void TScale_Container::save_scales(const std::string& path) const {
+    TText_Writer file;
+    for (const auto& scale : scales_)
+        file.write_line(name_field(scale->name()) + " = " + scale->format_scale());
+    file.save(path);
+}
