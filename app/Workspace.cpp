@@ -69,6 +69,11 @@ TWorkspace::~TWorkspace() {
     composition_.reset_channels();
 }
 
+std::string TWorkspace::aspect_name(int aspect) {
+    static const char* const names[] = {"Notes", "Duration", "Speed", "Time"};
+    return aspect >= 0 && aspect < 4 ? names[aspect] : "";
+}
+
 void TWorkspace::start_up() {
     creating_ = true;
     set_transport(false);
@@ -194,7 +199,7 @@ void TWorkspace::update_caption(const std::string& path) {
     notify([](TWorkspace_View& v) { v.caption_changed(); });
 }
 
-void TWorkspace::write_file(const std::string& path) {
+bool TWorkspace::write_file(const std::string& path) {
     vector_info().extended_format = true;
     try {
         if (ends_with(path, ".mid"))
@@ -205,8 +210,10 @@ void TWorkspace::write_file(const std::string& path) {
             write_project(path);
         file_name_ = path;
         update_caption(path);
+        return true;
     } catch (const std::exception& error) {
         show_message(error_report("Cannot write: ", path, error));
+        return false;
     }
 }
 
@@ -253,7 +260,7 @@ void TWorkspace::render_wav(const std::string& path) {
     ::render_wav(messages, player_.period(), soundfont, path);
 }
 
-void TWorkspace::load_project(const std::string& path) {
+bool TWorkspace::load_project(const std::string& path) {
     vector_list_.set_modified(false);
     regenerate_ = false;
     new_piece();
@@ -267,10 +274,12 @@ void TWorkspace::load_project(const std::string& path) {
         regenerate_ = true;
         file_name_ = path;
         update_caption(path);
+        return true;
     } catch (const std::exception& error) {
         show_message(error_report("Cannot load: ", path, error));
         vector_list_.set_modified(false);
         new_piece();
+        return false;
     }
 }
 

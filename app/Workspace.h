@@ -78,13 +78,16 @@ public:
 
     // The start-up steps that do not need a window: ports, patch names, tone scales, an empty piece.
     void start_up();
+    // The sixteen channel rows' names and patches, for front ends.
+    static std::string aspect_name(int aspect);
     void set_view(TWorkspace_View* view) { view_ = view; }
 
     // Pieces and files.
     bool new_piece();
     bool query_save();
-    void load_project(const std::string& path);
-    void write_file(const std::string& path);
+    // Both report their errors and answer whether they succeeded.
+    bool load_project(const std::string& path);
+    bool write_file(const std::string& path);
     bool save();
     bool save_as();
     bool open();

@@ -15,6 +15,10 @@ int& command_exit_status();
 void add_vector_command(CLI::App& app);
 // numbers (the number generator) and function (the function importer).
 void add_import_commands(CLI::App& app);
+// info, events, save, ports and play on a project file.
+void add_project_commands(CLI::App& app);
+// image: a vector drawn into a PNG picture.
+void add_image_command(CLI::App& app);
 
 // Prints a vector as the vector command does: a header, one line an element (count of them, else
 // all), the bounds.

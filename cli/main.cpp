@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     add_vector_command(app);
     add_import_commands(app);
+    add_project_commands(app);
+    add_image_command(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

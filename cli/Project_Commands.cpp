@@ -1,0 +1,183 @@
+// velutone-cli info, events, save, ports and play: the main job without a window, on the same
+// workspace the program's window drives.
+#include "Cli_Workspace.h"
+#include "Commands.h"
+
+#include "MIDI_Event_Rows.h"
+#include "Number_Text.h"
+#include "Patch_Names.h"
+#include "Vector_Info.h"
+#include "Window_Messages.h"
+
+#include <CLI/CLI.hpp>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+constexpr int exit_failed = 1;
+
+void print_info(TWorkspace& workspace) {
+    auto& controls = workspace.controls();
+    auto selected = [](const std::vector<std::string>& list, int i) {
+        return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)] : std::string();
+    };
+    std::printf("# settings\n");
+    std::printf("tempo\t%d\n", workspace.tempo());
+    std::printf("beats\t%d\n", workspace.beats());
+    std::printf("denominator\t%s\n",
+                workspace.denominator_index() >= 0 && workspace.denominator_index() <= 5
+                    ? denominator_texts[static_cast<size_t>(workspace.denominator_index())]
+                    : "?");
+    std::printf("measures\t%d\n", workspace.measures());
+    std::printf("tone scale\t%s\n", selected(controls.tone_scales, controls.tone_scale_selection).c_str());
+    std::printf("tonica\t%s\n", selected(controls.tonicas, controls.tonica_selection).c_str());
+    std::printf("global\t%s\n", vector_info().global_range ? "On" : "Off");
+    std::printf("# vectors\n");
+    TVector_Container& vectors = workspace.vectors();
+    static const char* const dimension_names[] = {"X", "Y", "Z"};
+    for (int i = 0; i < vectors.count(); ++i) {
+        TVector* vector = vectors.find_vector_by_index(i);
+        std::string line = vector->get_type_word() + "\t\"" + vector->get_name() + "\"\tsize " +
+                           format_d(vector->get_size());
+        int current = vector->get_dimension();
+        for (int d = 0; d < 3; ++d) {
+            if (!vector->has_dimension(d)) continue;
+            vector->set_dimension(d);
+            line += format_text("\t%s [%s .. %s]", dimension_names[d], format_g(vector->get_min()).c_str(),
+                                format_g(vector->get_max()).c_str());
+        }
+        vector->set_dimension(current);
+        std::printf("%s\n", line.c_str());
+    }
+    std::printf("# channels\n");
+    for (int c = 1; c <= TMIDI_Composition::channel_count; ++c) {
+        const TMIDI_Channel& channel = workspace.composition().channel(c);
+        std::string line = format_text("%d\t\"%s\"\tpatch %d %s", c, channel.channel_name().c_str(), channel.patch(),
+                                       patch_names()[channel.patch() % 128].c_str());
+        for (int aspect = 0; aspect < 4; ++aspect)
+            if (TVector* vector = channel.vector(aspect))
+                line += "\t" + TWorkspace::aspect_name(aspect) + " \"" + vector->get_name() + "\"";
+        std::printf("%s\n", line.c_str());
+    }
+}
+
+void print_events(TWorkspace& workspace) {
+    const TMIDI_Container& events = workspace.events();
+    for (int i = 0; i < events.count(); ++i) {
+        TEvent_Row row = event_row(*events.event_at(i));
+        std::printf("%s\t%s\t%s\t%s\t%s\t%s\n", row.time.c_str(), row.channel.c_str(), row.event.c_str(),
+                    row.byte1.c_str(), row.byte2.c_str(), row.text.c_str());
+    }
+    std::printf("# %d events, last time %d\n", events.count(), events.last_time());
+}
+
+void print_ports(TWorkspace& workspace) {
+    const auto& ports = workspace.controls().soundcards;
+    for (size_t i = 0; i < ports.size(); ++i)
+        std::printf("%zu\t%s%s\n", i, ports[i].c_str(),
+                    static_cast<int>(i) == workspace.controls().soundcard_selection ? "\t(default)" : "");
+    if (ports.empty()) std::printf("# no MIDI output port\n");
+}
+
+std::atomic<bool> interrupted{false};
+
+void on_interrupt(int) { interrupted = true; }
+
+// Chooses the port by number or by (part of) its name; false when none matches.
+bool choose_port(TWorkspace& workspace, const std::string& wanted) {
+    const auto& ports = workspace.controls().soundcards;
+    if (auto number = try_parse_int64(wanted); number && *number >= 0 && *number < static_cast<long>(ports.size()))
+        return workspace.port_selection_changed(static_cast<int>(*number));
+    for (size_t i = 0; i < ports.size(); ++i)
+        if (ports[i].find(wanted) != std::string::npos) return workspace.port_selection_changed(static_cast<int>(i));
+    return false;
+}
+
+int play(TWorkspace& workspace, const std::string& port, bool loop, std::optional<int> tempo) {
+    if (!port.empty() && !choose_port(workspace, port)) {
+        std::fprintf(stderr, "No MIDI output port matches \"%s\" (see velutone-cli ports)\n", port.c_str());
+        return exit_failed;
+    }
+    if (loop) workspace.toggle_loop();
+    if (tempo) workspace.tempo_changed(*tempo);
+    std::signal(SIGINT, on_interrupt);
+    std::signal(SIGTERM, on_interrupt);
+    workspace.play();
+    if (!workspace.playing()) return exit_failed;
+    TPosted_Queue& queue = cli_user_interface().posted();
+    int last_shown = -1;
+    bool ended = false;
+    while (!ended && !interrupted) {
+        auto message = queue.wait(100);
+        if (!message) continue;
+        ended = message->message == msg_music_ended;
+        bool failed = message->message == msg_player_error;
+        workspace.handle_message(*message);
+        if (failed) {
+            workspace.stop();
+            return exit_failed;
+        }
+        int position = workspace.transport().position;
+        if (message->message == msg_song_position && position / 8 != last_shown) {
+            last_shown = position / 8;
+            std::fprintf(stderr, "\rposition %d / %d", position, workspace.transport().position_max);
+        }
+    }
+    std::fprintf(stderr, "\n");
+    workspace.stop();
+    return 0;
+}
+
+} // namespace
+
+void add_project_commands(CLI::App& app) {
+    static std::string project, output, port;
+    static bool loop = false;
+    static std::optional<int> tempo;
+
+    auto* info = app.add_subcommand("info", "Show a project's settings, vectors and channels");
+    info->add_option("PROJECT", project, "Project file (.vlt)")->required();
+    info->callback([] {
+        if (!cli_load(project)) command_exit_status() = exit_failed;
+        else print_info(cli_workspace());
+    });
+
+    auto* events = app.add_subcommand("events", "Compose a project and list its MIDI events");
+    events->add_option("PROJECT", project, "Project file (.vlt)")->required();
+    events->callback([] {
+        TWorkspace& workspace = cli_workspace();
+        if (!cli_load(project)) {
+            command_exit_status() = exit_failed;
+            return;
+        }
+        workspace.set_regenerate();
+        if (!workspace.compose()) command_exit_status() = exit_failed;
+        print_events(workspace);
+    });
+
+    auto* save = app.add_subcommand("save", "Load a project and save it: OUT.mid exports MIDI, OUT.wav renders audio, "
+                                            "anything else is a project file");
+    save->add_option("PROJECT", project, "Project file (.vlt)")->required();
+    save->add_option("OUT", output, "Output file")->required();
+    save->callback([] {
+        if (!cli_load(project) || !cli_workspace().write_file(output)) command_exit_status() = exit_failed;
+    });
+
+    auto* ports = app.add_subcommand("ports", "List the MIDI output ports");
+    ports->callback([] { print_ports(cli_workspace()); });
+
+    auto* play_command = app.add_subcommand("play", "Play a project on a MIDI output port");
+    play_command->add_option("PROJECT", project, "Project file (.vlt)")->required();
+    play_command->add_option("--port", port, "Port number or name (default: as port detection selects)");
+    play_command->add_flag("--loop", loop, "Start again at the end (stop with Ctrl-C)");
+    play_command->add_option("--tempo", tempo, "Tempo, 32..1024")->check(CLI::Range(32, 1024));
+    play_command->callback([] {
+        if (!cli_load(project)) {
+            command_exit_status() = exit_failed;
+            return;
+        }
+        command_exit_status() = play(cli_workspace(), port, loop, tempo);
+    });
+}
