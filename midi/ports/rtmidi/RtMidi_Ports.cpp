@@ -1,8 +1,8 @@
 #include "RtMidi_Ports.h"
 
+#include "Quiet_Standard_Error.h"
+
 #include <RtMidi.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -68,27 +68,6 @@ private:
 };
 
 } // namespace
-
-// The MIDI libraries print their own complaints about a missing sequencer or JACK server straight to
-// standard error; while probing, those are expected and are kept off the user's terminal.
-class TQuiet_Standard_Error {
-public:
-    TQuiet_Standard_Error() : saved_(::dup(2)) {
-        int null = ::open("/dev/null", O_WRONLY);
-        if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
-        if (null >= 0) ::close(null);
-    }
-    ~TQuiet_Standard_Error() {
-        if (saved_ < 0) return;
-        ::dup2(saved_, 2);
-        ::close(saved_);
-    }
-    TQuiet_Standard_Error(const TQuiet_Standard_Error&) = delete;
-    TQuiet_Standard_Error& operator=(const TQuiet_Standard_Error&) = delete;
-
-private:
-    int saved_;
-};
 
 std::vector<TRtMidi_Device> list_rtmidi_devices() {
     TQuiet_Standard_Error quiet;

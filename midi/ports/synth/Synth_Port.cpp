@@ -1,5 +1,6 @@
 #include "Synth_Port.h"
 
+#include "Quiet_Standard_Error.h"
 #include "Text_File.h"
 
 #include <filesystem>
@@ -84,7 +85,10 @@ public:
         if (driver_) return;
         // The SoundFont stays loaded between plays: loading it is the slow part.
         if (!synth_) synth_ = std::make_unique<TFluid_Synth>(soundfont_, 44100.0);
-        driver_ = new_fluid_audio_driver(synth_->settings(), synth_->synth());
+        {
+            TQuiet_Standard_Error quiet;
+            driver_ = new_fluid_audio_driver(synth_->settings(), synth_->synth());
+        }
         if (!driver_)
             throw EMIDI_Port_Error("The Velutone synthesizer found no audio output (no sound device or "
                                    "sound server is available)");
