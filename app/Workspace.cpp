@@ -76,6 +76,7 @@ std::string TWorkspace::aspect_name(int aspect) {
 
 void TWorkspace::start_up() {
     creating_ = true;
+    color_palette().set_color_count(settings_.colors_setting());
     set_transport(false);
     detect_ports();
     load_patch_names(settings_.program_dir() + "Patch.ini");

@@ -3,7 +3,9 @@
 #include "Quiet_Standard_Error.h"
 #include "Text_File.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <thread>
 #include <fluidsynth.h>
 
 const char* const synth_port_name = "Velutone synthesizer";
@@ -30,10 +32,11 @@ void silence_fluidsynth() {
 // A synthesizer with its SoundFont loaded; owns the FluidSynth objects.
 class TFluid_Synth {
 public:
-    TFluid_Synth(const std::string& soundfont, double sample_rate) {
+    TFluid_Synth(const std::string& soundfont, double sample_rate, int cores = 1) {
         silence_fluidsynth();
         settings_ = new_fluid_settings();
         fluid_settings_setnum(settings_, "synth.sample-rate", sample_rate);
+        fluid_settings_setint(settings_, "synth.cpu-cores", cores);
         synth_ = new_fluid_synth(settings_);
         if (!synth_ || fluid_synth_sfload(synth_, soundfont.c_str(), 1) == FLUID_FAILED) {
             release();
@@ -155,7 +158,8 @@ std::unique_ptr<TMIDI_Port> create_synth_port(const std::string& soundfont) {
 
 void render_wav(const std::vector<TTimed_Message>& messages, int period_ms, const std::string& soundfont,
                 const std::string& path, int sample_rate) {
-    TFluid_Synth synth(soundfont, sample_rate);
+    // Offline there is no deadline to meet, so the voices are rendered on every core.
+    TFluid_Synth synth(soundfont, sample_rate, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
     const std::int64_t last_time = messages.empty() ? 0 : messages.back().time;
     auto frame_of = [&](std::int64_t time) { return time * period_ms * sample_rate / 1000; };
     const std::int64_t total = frame_of(last_time) + 2 * sample_rate;
