@@ -5,18 +5,26 @@
 // generate, add, steps on the added vector, print. An option fills a field of TVector_Request in
 // add_request_options and is acted on in the step where it belongs.
 #include "Commands.h"
+#include "Project_File.h"
 
+#include "Data_Importers.h"
+#include "Data_Vector.h"
 #include "Exceptions.h"
+#include "Image_Pixel_Source.h"
 #include "Number_Text.h"
 #include "String_Functions.h"
+#include "Transforms.h"
 #include "User_Interface.h"
 #include "User_Vector.h"
 #include "Vector_1D.h"
+#include "Vector_Complex_Map.h"
 #include "Vector_Container.h"
 #include "Vector_Kinds.h"
 #include "Vector_Lindenmayer.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
+#include <filesystem>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -42,6 +50,12 @@ struct TVector_Request {
     std::optional<std::string> from;
     // A file to write the vector to, in its kind's own file format.
     std::optional<std::string> save;
+    // The decimals of pi or e, as many as the palette's input box would be answered with.
+    std::optional<std::int32_t> pi;
+    std::optional<std::int32_t> e;
+    // "NAME" or "NAME=ARGUMENT": the transform of the added vector, printed instead of it.
+    std::optional<std::string> transform;
+    std::optional<std::string> dimension;
 };
 
 // A command line that cannot be carried out as written; reported on standard error, exit status 2.
@@ -73,10 +87,25 @@ void add_request_options(CLI::App& command, TVector_Request& request) {
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     command.add_option("--plot-lines", request.plot_lines, "Join the points with lines")
         ->check(CLI::IsMember({"on", "off"}));
-    command.add_option("--from", request.from,
-                       "Read the vector from a file instead: a Lindenmayer file (.l)");
-    command.add_option("--save", request.save,
-                       "Write the vector to a file in its own format (.l for Lindenmayer)");
+    command.add_option(
+        "--from", request.from,
+        "Import a file instead, by its extension: .txt letters, .bmp image (up to three vectors), "
+        ".l Lindenmayer file, .vlt project (then KIND is the NAME of one of its vectors), anything else a "
+        "number file");
+    command.add_option(
+        "--save", request.save,
+        "Write the vector to a file in its own format (.l for Lindenmayer, a number file for Data)");
+    command.add_option("--pi", request.pi,
+                       "Insert the first N decimals of pi instead (N <= 2 inserts nothing)");
+    command.add_option("--e", request.e, "Insert the first N decimals of e instead (N <= 2 inserts nothing)");
+    command
+        .add_option("--transform", request.transform,
+                    "Transform the vector and print the result instead, e.g. \"Add constant=2.5\"")
+        ->type_name("NAME[=ARGUMENT]");
+    command
+        .add_option("--dimension", request.dimension,
+                    "Dimension the transform reads (default Y, else X, else Z)")
+        ->check(CLI::IsMember({"X", "Y", "Z"}));
 }
 
 std::string known_kinds() {
@@ -86,34 +115,56 @@ std::string known_kinds() {
     return list;
 }
 
-bool has_extension(const std::string& path, const std::string& extension) {
-    if (path.size() < extension.size()) return false;
-    for (size_t i = 0; i < extension.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(path[path.size() - extension.size() + i])) !=
-            extension[i])
-            return false;
-    return true;
+// As the vector list's "Insert from File": the file's kind follows its extension. Nothing comes of
+// an error (its message shown) and of a number file of fewer than two values.
+std::vector<std::unique_ptr<TVector>> read_step(const std::string& path) {
+    std::vector<std::unique_ptr<TVector>> vectors = insert_from_file(path, load_bitmap_file);
+    if (vectors.empty()) throw TVector_Failed("nothing inserted from " + path);
+    return vectors;
 }
 
-// As the vector list's "Insert from File": the file's kind follows its extension.
-std::unique_ptr<TVector> read_step(const std::string& path) {
-    if (!has_extension(path, ".l"))
-        throw TUsage_Error("--from reads Lindenmayer files (.l), not \"" + path + "\"");
-    try {
-        return read_lindenmayer_file(path);
-    } catch (const std::exception& error) {
-        show_message("Cannot insert: " + path + " due to " + error_class_name(error) +
-                     ". Message is: " + error_text(error));
-        throw TVector_Failed(error.what());
-    }
+// As the palette's pi and e buttons: two numbers or fewer insert nothing.
+std::vector<std::unique_ptr<TVector>> decimals_step(TDecimals which, std::int32_t count) {
+    std::vector<std::unique_ptr<TVector>> vectors;
+    if (count <= 2) return vectors;
+    std::unique_ptr<TData_Vector> decimals = insert_decimals(which, examples_folder(), count);
+    if (!decimals) throw TVector_Failed("cannot insert the decimals");
+    vectors.push_back(std::move(decimals));
+    return vectors;
 }
 
-std::unique_ptr<TVector> create_step(const TVector_Request& request) {
-    if (request.from) {
-        if (!request.kind.empty()) throw TUsage_Error("give either KIND or --from, not both");
-        return read_step(*request.from);
-    }
-    if (request.kind.empty()) throw TUsage_Error("KIND or --from is required; known kinds: " + known_kinds());
+bool is_project_file(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".vlt";
+}
+
+// A named vector of a project file: the file's vectors are read as Load vectors reads them, into a list
+// of their own, and the named one is taken out of it.
+std::vector<std::unique_ptr<TVector>> project_vector_step(const std::string& path, const std::string& name) {
+    if (name.empty()) throw TUsage_Error("--from " + path + " needs the NAME of one of its vectors");
+    TVector_Container project_vectors;
+    TText_Reader file = TText_Reader::from_file(path);
+    read_global_section(file, true);
+    read_vector_list(file, project_vectors);
+    std::unique_ptr<TVector> vector = project_vectors.find_vector_by_name(name) ? project_vectors.remove_vector(name)
+                                                                                : nullptr;
+    if (!vector) throw TVector_Failed("the project " + path + " has no vector named \"" + name + "\"");
+    std::vector<std::unique_ptr<TVector>> vectors;
+    vectors.push_back(std::move(vector));
+    return vectors;
+}
+
+std::vector<std::unique_ptr<TVector>> create_step(const TVector_Request& request) {
+    if (request.from && is_project_file(*request.from)) return project_vector_step(*request.from, request.kind);
+    const int sources =
+        !request.kind.empty() + request.from.has_value() + request.pi.has_value() + request.e.has_value();
+    if (sources > 1) throw TUsage_Error("give one of KIND, --from, --pi and --e");
+    if (request.from) return read_step(*request.from);
+    if (request.pi) return decimals_step(TDecimals::pi, *request.pi);
+    if (request.e) return decimals_step(TDecimals::e, *request.e);
+    if (request.kind.empty())
+        throw TUsage_Error("KIND, --from, --pi or --e is required; known kinds: " + known_kinds());
     const TVector_Kind* kind = find_vector_kind(request.kind);
     if (!kind)
         throw TUsage_Error("unknown vector kind \"" + request.kind + "\"; known kinds: " + known_kinds());
@@ -121,7 +172,9 @@ std::unique_ptr<TVector> create_step(const TVector_Request& request) {
     // The palette's L-system: its drawing sets the size.
     if (auto* lindenmayer = dynamic_cast<TLindenmayer_Vector*>(vector.get()))
         lindenmayer->build_rules(palette_rule_lines());
-    return vector;
+    std::vector<std::unique_ptr<TVector>> vectors;
+    vectors.push_back(std::move(vector));
+    return vectors;
 }
 
 void apply_sets(TVector& vector, const TVector_Request& request) {
@@ -168,6 +221,8 @@ void kind_steps(TVector& vector, const TVector_Request& request) {
         user_vector_steps(*user, request);
     else if (!request.formulas.empty())
         throw TUsage_Error("--formula is for \"User defined\" vectors only");
+    // As the complex-map editor's OK: the grid follows the sizes that --set gave.
+    if (auto* map = dynamic_cast<TVector_Complex_Map*>(&vector)) map->apply_parameters(map->get_parameters());
 }
 
 void generate_step(TVector& vector) {
@@ -180,17 +235,45 @@ void save_step(TVector& vector, const std::string& path) {
         write_lindenmayer_file(*lindenmayer, path);
         return;
     }
+    if (auto* data = dynamic_cast<TData_Vector*>(&vector)) {
+        write_number_file(*data, path);
+        return;
+    }
     throw TUsage_Error("--save: a \"" + vector.get_type_word() + "\" vector has no file format of its own");
 }
 
-// Steps on the vector once it is in the vector list.
-void added_steps(TVector& vector, const TVector_Request& request) {
-    if (request.save) save_step(vector, *request.save);
+// --transform as the transform dialog's Apply with the name it proposes; the result or nullptr
+// (after its message).
+TVector* transform_step(TVector& vector, const TVector_Request& request) {
+    std::string argument = *request.transform;
+    const std::string name = split_at(argument, '=');
+    std::optional<TTransform> transform = find_transform(name);
+    if (!transform) {
+        std::string names;
+        for (const char* known : transform_names)
+            names += (names.empty() ? "\"" : ", \"") + std::string(known) + "\"";
+        throw TUsage_Error("unknown transform \"" + name + "\"; known transforms: " + names);
+    }
+    const int dimension = !request.dimension          ? transform_default_dimension(vector)
+                          : *request.dimension == "X" ? dimension_x
+                          : *request.dimension == "Y" ? dimension_y
+                                                      : dimension_z;
+    std::optional<std::string> answer;
+    if (request.transform->find('=') != std::string::npos) answer = argument;
+    return apply_transform(vector_container(), vector, *transform, dimension,
+                           transform_default_name(*transform, vector.get_name()), answer);
+}
+
+// Steps on the vector once it is in the vector list; the vector to print, or nullptr.
+TVector* added_steps(TVector& vector, const TVector_Request& request) {
+    TVector* result = &vector;
+    if (request.transform) result = transform_step(vector, request);
+    if (result && request.save) save_step(*result, *request.save);
+    return result;
 }
 
 // The steps before add_vector report their errors the way add_vector does.
-std::unique_ptr<TVector> prepared_vector(const TVector_Request& request) {
-    std::unique_ptr<TVector> vector = create_step(request);
+std::unique_ptr<TVector> prepared_vector(std::unique_ptr<TVector> vector, const TVector_Request& request) {
     try {
         apply_sets(*vector, request);
         kind_steps(*vector, request);
@@ -215,6 +298,8 @@ std::vector<int> present_dimensions(const TVector& vector) {
 std::string value_text(long double value) {
     return format_text("%.21Lg", value);
 }
+
+} // namespace
 
 void print_vector(TVector& vector, std::optional<std::int64_t> count) {
     static const char* const dimension_names[] = {"X", "Y", "Z"};
@@ -242,13 +327,24 @@ void print_vector(TVector& vector, std::optional<std::int64_t> count) {
     std::printf("%s\n%s\n", min_line.c_str(), max_line.c_str());
 }
 
+namespace {
+
 int run_vector_command(const TVector_Request& request) {
     try {
-        TVector* vector = vector_container().add_vector(prepared_vector(request));
-        if (!vector) return exit_failed;
-        added_steps(*vector, request);
-        print_vector(*vector, request.count);
-        return 0;
+        std::vector<std::unique_ptr<TVector>> created = create_step(request);
+        if (created.empty()) std::fprintf(stderr, "velutone-cli vector: nothing was inserted\n");
+        int status = 0;
+        // An image gives up to three vectors, each added and printed in turn.
+        for (std::unique_ptr<TVector>& each : created) {
+            TVector* vector = vector_container().add_vector(prepared_vector(std::move(each), request));
+            if (vector) vector = added_steps(*vector, request);
+            if (!vector) {
+                status = exit_failed;
+                continue;
+            }
+            print_vector(*vector, request.count);
+        }
+        return status;
     } catch (const TUsage_Error& error) {
         std::fprintf(stderr, "velutone-cli vector: %s\n", error.what());
         return exit_usage;
