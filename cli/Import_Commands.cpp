@@ -2,6 +2,7 @@
 // importer without their dialogs; each prints its vector as the vector command does.
 #include "Commands.h"
 
+#include "Exceptions.h"
 #include "Function_Import.h"
 #include "Number_Generator.h"
 #include "User_Interface.h"
@@ -78,11 +79,13 @@ std::string examples_folder() {
 
 void add_import_commands(CLI::App& app) {
     auto numbers = std::make_shared<TNumbers_Request>();
-    CLI::App* numbers_command = app.add_subcommand("numbers", "Run the number generator and print its vector");
+    CLI::App* numbers_command =
+        app.add_subcommand("numbers", "Run the number generator and print its vector");
     TNumber_Generator_Fields& fields = numbers->fields;
     numbers_command->add_option("--begin", fields.begin, "First value of a run")->capture_default_str();
     numbers_command->add_option("--end", fields.end, "Last value of a run")->capture_default_str();
-    numbers_command->add_option("--skip", fields.skip, "Leave out every SKIP-th position of a run")->capture_default_str();
+    numbers_command->add_option("--skip", fields.skip, "Leave out every SKIP-th position of a run")
+        ->capture_default_str();
     numbers_command->add_option("--increment", fields.increment, "Step within a run (below 1 counts as 1)")
         ->capture_default_str();
     numbers_command->add_option("--iterations", fields.iterations, "Number of runs")->capture_default_str();
@@ -100,6 +103,7 @@ void add_import_commands(CLI::App& app) {
     function_command->add_option("FUNCTION", function->function, "Sinus, Cosinus or Random")
         ->required()
         ->check(CLI::IsMember({"Sinus", "Cosinus", "Random"}));
-    function_command->add_option("--size", function->size, "Number of elements, 10 to 30000")->capture_default_str();
+    function_command->add_option("--size", function->size, "Number of elements, 10 to 30000")
+        ->capture_default_str();
     function_command->callback([function] { command_exit_status() = run_function(*function); });
 }

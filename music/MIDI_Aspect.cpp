@@ -56,6 +56,22 @@ TAspect_Settings TMIDI_Aspect::settings() const {
     return {kind_, minimum_, maximum_, default_value_, rescale_, dimension_};
 }
 
+std::unique_ptr<TMIDI_Aspect> TMIDI_Aspect::clone() const {
+    auto copy = std::make_unique<TMIDI_Aspect>();
+    copy->kind_ = kind_;
+    copy->minimum_ = minimum_;
+    copy->maximum_ = maximum_;
+    copy->allowed_low_ = allowed_low_;
+    copy->allowed_high_ = allowed_high_;
+    copy->rescale_ = rescale_;
+    copy->default_value_ = default_value_;
+    copy->dimension_ = dimension_;
+    copy->limits_ = limits_;
+    copy->vector_ = vector_;
+    if (vector_) vector_->add_use();
+    return copy;
+}
+
 void TMIDI_Aspect::set_allowed(std::int32_t low, std::int32_t high) {
     allowed_low_ = low;
     allowed_high_ = high;

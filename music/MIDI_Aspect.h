@@ -5,6 +5,7 @@
 #include "Text_File.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TVector;
@@ -43,6 +44,9 @@ class TMIDI_Aspect {
     void configure(int kind, std::int32_t minimum, std::int32_t maximum, std::int32_t default_value,
                    bool rescale, int dimension);
     TAspect_Settings settings() const;
+    // An independent aspect with the same values and binding (counted as a use of its own), for an
+    // editor that works on a copy and hands it back through TMIDI_Channel::set_aspect.
+    std::unique_ptr<TMIDI_Aspect> clone() const;
 
     void set_allowed(std::int32_t low, std::int32_t high);
     std::int32_t allowed_low() const { return allowed_low_; }

@@ -2,13 +2,13 @@
 
 #include "Checked.h"
 #include "MIDI_Container.h"
-#include "Window_Messages.h"
 #include "Musical_Scale.h"
 #include "Number_Text.h"
 #include "Patch_Names.h"
 #include "String_Functions.h"
 #include "User_Interface.h"
 #include "Vector.h"
+#include "Window_Messages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,7 @@
 #pragma once
 // The 16 channels of a piece and the tone scale they share. Generates the whole piece into the event
 // list, with a copyright notice, and reads and writes the channel blocks of the project file.
+// UI thread only: the player's timer never touches the composition, only the list it produced.
 #include "MIDI_Channel.h"
 
 #include <array>

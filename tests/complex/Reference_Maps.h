@@ -43,8 +43,12 @@ struct TKind {
     bool barnsley_guards = false, newton_guards = false;
 };
 
-inline long double parts(const TState& s) { return s.z.real() + s.z.imag(); }
-inline long double modulus(C z) { return std::abs(z); }
+inline long double parts(const TState& s) {
+    return s.z.real() + s.z.imag();
+}
+inline long double modulus(C z) {
+    return std::abs(z);
+}
 
 inline C pick(long double x, long double y, const TSettings& s) {
     if (s.initialization == 0) return {x, y};
@@ -62,7 +66,9 @@ inline std::optional<long double> evaluate(const TKind& kind, int method, long d
                                            const TSettings& settings) {
     TState s = kind.start(x, y, kind.constant(x, y, settings));
     const int limit = method == 1 && kind.potential_fixed_limit ? kind.potential_fixed_limit : settings.limit;
-    const Test& inside = method == 0 ? kind.level_inside : method == 1 ? kind.potential_inside : kind.distance_inside;
+    const Test& inside = method == 0   ? kind.level_inside
+                         : method == 1 ? kind.potential_inside
+                                       : kind.distance_inside;
     C orbit[256];
     orbit[0] = 0;
     int n = 0;
@@ -121,10 +127,6 @@ inline TKind kind(const std::string& type_word) {
         k.potential_measure = k.distance_measure = [](const TState& s) { return std::norm(s.z); };
         k.distance_escaped = [](const TState& s) { return std::norm(s.z) > 100000; };
         k.over = 1e20L;
-        if (type_word == "Sterling") {
-            k.start = [](long double x, long double y, C c) { return TState{{x, y}, 0, 0, c}; };
-            k.level_inside = radius(4);
-        }
     } else if (type_word == "Julia") {
         k.constant = [](long double, long double, const TSettings& s) { return C(s.a, s.b); };
         k.start = from_point;
@@ -138,7 +140,8 @@ inline TKind kind(const std::string& type_word) {
         const bool first = type_word == "Barnsley 1";
         k.start = from_point;
         k.step = [first](TState& s) {
-            const bool right = first ? s.z.real() >= 0 : s.z.real() * s.c.imag() + s.c.real() * s.z.imag() >= 0;
+            const bool right =
+                first ? s.z.real() >= 0 : s.z.real() * s.c.imag() + s.c.real() * s.z.imag() >= 0;
             s.z = (right ? s.z - 1.0L : s.z + 1.0L) * s.c;
         };
         k.level_inside = k.potential_inside = radius(1.9L);
@@ -219,8 +222,8 @@ inline TKind kind(const std::string& type_word) {
 }
 
 // Sterling's own level set: z ← (z/a)^z / (b·z)², the power through the principal logarithm.
-inline std::optional<long double> sterling_level_set(long double x, long double y, long double a, long double b,
-                                                     int limit) {
+inline std::optional<long double> sterling_level_set(long double x, long double y, long double a,
+                                                     long double b, int limit) {
     C z(x, y);
     int n = 0;
     while (n < limit && std::abs(z) < 4) {

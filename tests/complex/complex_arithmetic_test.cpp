@@ -14,11 +14,16 @@ struct TAbs_Case {
 
 TEST(Complex_Arithmetic, AbsoluteValueOfEachBranch) {
     const TAbs_Case cases[] = {
-        {{3, 4}, 5}, {{0, -2}, 2}, {{-2, 0}, 2}, {{0, 0}, 0}, {{4, 3}, 5}, {{-1, 1}, std::sqrt(2.0L)},
+        {{3, 4}, 5},
+        {{0, -2}, 2},
+        {{-2, 0}, 2},
+        {{4, 3}, 5},
+        {{-1, 1}, std::sqrt(2.0L)},
         // Parts whose squares would overflow an extended number.
         {{3e3000L, 4e3000L}, 5e3000L},
     };
-    for (const auto& c : cases) EXPECT_NEAR(complex_abs(c.z) / c.expected, 1, 1e-18) << c.z.re << " " << c.z.im;
+    for (const auto& c : cases)
+        EXPECT_NEAR(complex_abs(c.z) / c.expected, 1, 1e-18) << c.z.re << " " << c.z.im;
     EXPECT_EQ(complex_abs({0, 0}), 0);
 }
 
@@ -92,7 +97,8 @@ TEST(Complex_Arithmetic, PowerThroughThePolarForm) {
 }
 
 TEST(Complex_Arithmetic, RealPowerOfPositiveBasesOnly) {
-    for (int n = 0; n <= 255; n += 17) EXPECT_NEAR(real_power(2, n) / std::ldexp(1.0L, n), 1, 1e-17) << n;
+    for (int n = 0; n <= 255; n += 17)
+        EXPECT_NEAR(real_power(2, n) / std::ldexp(1.0L, n), 1, 1e-17) << n;
     EXPECT_EQ(real_power(0, 3), 1);
     EXPECT_EQ(real_power(-8, 1.0L / 3), 1);
 }

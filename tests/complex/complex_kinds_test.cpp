@@ -15,9 +15,11 @@ namespace {
 
 using Map = TVector_Complex_Map;
 
-template <class Kind> std::unique_ptr<Map> with(std::initializer_list<std::pair<const char*, long double>> sets) {
+template <class Kind>
+std::unique_ptr<Map> with(std::initializer_list<std::pair<const char*, long double>> sets) {
     auto map = std::make_unique<Kind>(1);
-    for (const auto& [name, value] : sets) map->set_parameter(name, value);
+    for (const auto& [name, value] : sets)
+        map->set_parameter(name, value);
     return map;
 }
 
@@ -45,21 +47,30 @@ TEST(Complex_Kinds, KnownPoints) {
         {"Mandelbrot (0, 0) distance", [] { return with<TMandelbrot_Vector>({}); }, 2, 0, 0, 0},
         {"Mandelbrot corner level set", [] { return with<TMandelbrot_Vector>({}); }, 0, -2.5L, -1.5L, 4},
         {"Mandelbrot corner potential", [] { return with<TMandelbrot_Vector>({}); }, 1, -2.5L, -1.5L, 117},
-        {"Mandelbrot limit 3", [] { return with<TMandelbrot_Vector>({{"Iterations", 3}}); }, 0, 1, 1, 3},
-        {"Mandelbrot limit 0", [] { return with<TMandelbrot_Vector>({{"Iterations", 0}}); }, 0, 1, 1, 0},
+        {"Mandelbrot limit 3",
+         [] {
+             return with<TMandelbrot_Vector>({{"Iterations", 3}});
+         },
+         0, 1, 1, 3},
+        {"Mandelbrot limit 0",
+         [] {
+             return with<TMandelbrot_Vector>({{"Iterations", 0}});
+         },
+         0, 1, 1, 0},
         {"Julia (0, 0) cycle", [] { return with<TJulia_Vector>({}); }, 0, 0, 0, 255},
         {"Julia (1, 1)", [] { return with<TJulia_Vector>({}); }, 0, 1, 1, 4},
         {"Julia (2, 2)", [] { return with<TJulia_Vector>({}); }, 0, 2, 2, 3},
         {"Sterling potential is Mandelbrot's", [] { return with<TSterling_Vector>({}); }, 1, 1, 1, 73},
-        {"Sterling distance is Mandelbrot's", [] { return with<TSterling_Vector>({}); }, 2, 1, 1, 1.98912L, 5e-6L},
+        {"Sterling distance is Mandelbrot's", [] { return with<TSterling_Vector>({}); }, 2, 1, 1, 1.98912L,
+         5e-6L},
         {"Cardioid (1, 0)", [] { return with<TCardioid_Vector>({}); }, 0, 1, 0, 3},
         {"Spider (1, 0)", [] { return with<TSpider_Vector>({}); }, 0, 1, 0, 2},
         {"Newton (0, 0)", [] { return with<TNewton_Vector>({}); }, 0, 0, 0, 3},
         {"Fibonacci (0, 0)", [] { return with<TFibonacci_Vector>({}); }, 0, 0, 0, 255},
         // A point outside the bailout takes no step; Barnsley's potential needs one.
         {"Barnsley 1 outside", [] { return with<TBarnsley1_Vector>({}); }, 1, 3, 0, 0},
-        {"Fibonacci outside", [] { return with<TFibonacci_Vector>({}); }, 1, 3, 2,
-         std::nearbyint(255 * 0.5L * std::log(5.0L))},
+        {"Fibonacci outside", [] { return with<TFibonacci_Vector>({}); }, 1, 3, 3,
+         std::nearbyint(255 * 0.5L * std::log(6.0L))},
     };
     for (const auto& e : examples) {
         const auto map = e.make();
@@ -70,6 +81,8 @@ TEST(Complex_Kinds, KnownPoints) {
 TEST(Complex_Kinds, BarnsleyTwoPotentialStopsAtThirtyOneSteps) {
     // Points that stay inside the radius 1.9 for 31 steps or more have potential 0 whatever the limit;
     // points that leave earlier follow the form with the limit 31.
+    const reference::TKind barnsley = reference::kind("Barnsley 2");
+    const reference::TSettings settings{0.6L, 1.1L, 1, 255};
     for (long double limit : {255.0L, 40.0L, 10.0L}) {
         auto map = with<TBarnsley2_Vector>({{"Iterations", limit}});
         auto level = with<TBarnsley2_Vector>({{"Iterations", 255}});
@@ -84,7 +97,9 @@ TEST(Complex_Kinds, BarnsleyTwoPotentialStopsAtThirtyOneSteps) {
                     ASSERT_EQ(potential, 0) << x << "," << y;
                 } else if (steps > 0) {
                     ++fast;
-                    ASSERT_NE(potential, 0) << x << "," << y;
+                    const auto expected = reference::evaluate(barnsley, 1, x, y, settings);
+                    ASSERT_TRUE(expected);
+                    ASSERT_EQ(potential, *expected) << x << "," << y;
                 }
             }
         EXPECT_GT(slow, 0);
@@ -133,8 +148,8 @@ void expect_same(long double actual, long double expected, const std::string& wh
     EXPECT_NEAR(actual, expected, tolerance) << where;
 }
 
-std::optional<long double> reference_value(const std::string& type_word, int method, long double x, long double y,
-                                           const Map& map) {
+std::optional<long double> reference_value(const std::string& type_word, int method, long double x,
+                                           long double y, const Map& map) {
     reference::TSettings settings{map.get_parameter(parameter_a), map.get_parameter(parameter_b),
                                   map.get_initialization(),
                                   static_cast<int>(std::nearbyint(map.get_parameter(parameter_iterations)))};
@@ -170,8 +185,8 @@ TEST_P(Complex_Kinds_Grid, MatchesTheReferenceAtEveryGridPoint) {
                 ADD_FAILURE() << kind.type_word << " fails at " << i << "," << j << ": " << error.what();
                 continue;
             }
-            expect_same(actual, *expected, std::string(kind.type_word) + " at " + std::to_string(i) + "," +
-                                               std::to_string(j));
+            expect_same(actual, *expected,
+                        std::string(kind.type_word) + " at " + std::to_string(i) + "," + std::to_string(j));
             ++compared;
             distinct_values += actual != previous;
             previous = actual;
@@ -201,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(OtherInitialization, Complex_Kinds_Grid,
                                            std::make_tuple(size_t{4}, 0, 1), std::make_tuple(size_t{4}, 2, 1),
                                            std::make_tuple(size_t{5}, 0, 1), std::make_tuple(size_t{6}, 0, 0),
                                            std::make_tuple(size_t{7}, 0, 1), std::make_tuple(size_t{7}, 1, 1),
-                                           std::make_tuple(size_t{8}, 0, 1), std::make_tuple(size_t{8}, 2, 1)),
+                                           std::make_tuple(size_t{8}, 0, 1),
+                                           std::make_tuple(size_t{8}, 2, 1)),
                          grid_case_name);
 
 TEST(Complex_Kinds, RandomInitializationDrawsTwoNumbersPerPoint) {
@@ -234,7 +250,8 @@ TEST(Complex_Kinds, RandomReadingsOfOneElementDiffer) {
     map->set_parameter("Method", 1);
     random_set_state(7);
     std::vector<long double> readings;
-    for (int n = 0; n < 6; ++n) readings.push_back(map->get_value(1300));
+    for (int n = 0; n < 6; ++n)
+        readings.push_back(map->get_value(1300));
     std::sort(readings.begin(), readings.end());
     EXPECT_GT(std::unique(readings.begin(), readings.end()) - readings.begin(), 1);
 }
@@ -247,7 +264,8 @@ TEST(Complex_Kinds, KindsThatIgnoreTheInitialization) {
         auto random = base->make();
         random->set_parameter("Initialization", 2);
         random_set_state(99);
-        for (int k = 1; k <= 2500; k += 97) ASSERT_EQ(random->get_value(k), plain->get_value(k)) << type_word;
+        for (int k = 1; k <= 2500; k += 97)
+            ASSERT_EQ(random->get_value(k), plain->get_value(k)) << type_word;
         EXPECT_EQ(random_state(), 99u) << type_word;
     }
 }
@@ -271,13 +289,26 @@ TEST(Complex_Kinds, FaultsEndTheEvaluationWithTheirClass) {
         {"Newton log 0", [] { return with<TNewton_Vector>({}); }, 1, 20, -20, "EZeroDivide"},
         // The second step takes e to the power of about 10^4000.
         {"Newton overflow",
-         [] { return with<TNewton_Vector>({{"Initialization", 1}, {"a", 1e4000L}, {"b", 0}}); }, 0, 0, 0,
-         "EOverflow"},
+         [] {
+             return with<TNewton_Vector>({{"Initialization", 1}, {"a", 1e4000L}, {"b", 0}});
+         },
+         0, 0, 0, "EOverflow"},
         {"Sterling pole", [] { return with<TSterling_Vector>({}); }, 0, 0, 0, "EZeroDivide"},
-        {"Sterling a = 0", [] { return with<TSterling_Vector>({{"a", 0}}); }, 0, 1, 1, "EZeroDivide"},
-        {"limit above a byte", [] { return with<TCardioid_Vector>({{"Iterations", 256}}); }, 2, 1, 1, "ERangeError"},
-        {"Sterling potential limit", [] { return with<TSterling_Vector>({{"Iterations", 300}}); }, 1, 1, 1,
-         "ERangeError"},
+        {"Sterling a = 0",
+         [] {
+             return with<TSterling_Vector>({{"a", 0}});
+         },
+         0, 1, 1, "EZeroDivide"},
+        {"limit above a byte",
+         [] {
+             return with<TCardioid_Vector>({{"Iterations", 256}});
+         },
+         2, 1, 1, "ERangeError"},
+        {"Sterling potential limit",
+         [] {
+             return with<TSterling_Vector>({{"Iterations", 300}});
+         },
+         1, 1, 1, "ERangeError"},
     };
     TRecording_User_Interface ui;
     TScoped_User_Interface scope(ui);
@@ -309,15 +340,13 @@ TEST(Complex_Kinds, SterlingShowsTheFailingPointFirst) {
 TEST(Complex_Kinds, SterlingLevelSetTakesSixteenBitLimits) {
     auto map = with<TSterling_Vector>({{"Iterations", 1000}});
     reference::TSettings settings{2.7182818L, 6.2831853L, 1, 1000};
-    int beyond_a_byte = 0;
     for (long double x = -2.4L; x < 1.5L; x += 0.37L)
         for (long double y = -1.4L; y < 1.5L; y += 0.41L) {
             const auto expected = reference::sterling_level_set(x, y, settings.a, settings.b, 1000);
             ASSERT_TRUE(expected);
             EXPECT_EQ(map->level_set(x, y), *expected) << x << "," << y;
-            beyond_a_byte += *expected > 255;
         }
-    EXPECT_GT(beyond_a_byte, 0);
+    EXPECT_THROW(map->continuous_potential(1, 1), ERangeError);
     for (long double limit : {0.0L, -5.0L, -32768.0L}) {
         map->set_parameter("Iterations", limit);
         EXPECT_EQ(map->level_set(0, 0), 0) << limit; // returns before the pole is met

@@ -31,7 +31,9 @@ struct TDefaults_Case {
     int visible, initialization;
 };
 
-template <class Kind> std::unique_ptr<Map> make() { return std::make_unique<Kind>(7); }
+template <class Kind> std::unique_ptr<Map> make() {
+    return std::make_unique<Kind>(7);
+}
 
 TEST(Complex_Map, EveryKindStartsWithItsDefaults) {
     const TDefaults_Case cases[] = {
@@ -51,8 +53,9 @@ TEST(Complex_Map, EveryKindStartsWithItsDefaults) {
         const auto map = c.make();
         EXPECT_EQ(map->get_type_word(), c.type_word);
         EXPECT_EQ(map->get_name(), c.type_word);
-        const TParameter_Block expected = {c.x_min, c.x_max, 50, c.y_min, c.y_max, 50, 255, 0,
-                                           static_cast<long double>(c.initialization), c.a, c.b, 0};
+        const TParameter_Block expected = {
+            c.x_min, c.x_max, 50, c.y_min, c.y_max, 50, 255, 0, static_cast<long double>(c.initialization),
+            c.a,     c.b,     0};
         EXPECT_EQ(map->get_parameters(), expected);
         EXPECT_EQ(map->get_size(), 2500);
         EXPECT_EQ(map->get_estimator(), 0);
@@ -72,7 +75,8 @@ TEST(Complex_Map, ElementsRunAlongRowsFromPointOneZero) {
     struct {
         int k, i, j;
     } const cases[] = {{1, 1, 0}, {49, 49, 0}, {50, 0, 1}, {51, 1, 1}, {1234, 34, 24}, {2500, 0, 50}};
-    for (const auto& c : cases) EXPECT_EQ(map.get_value(c.k), point_value(map, c.i, c.j)) << c.k;
+    for (const auto& c : cases)
+        EXPECT_EQ(map.get_value(c.k), point_value(map, c.i, c.j)) << c.k;
     // Element 2500 is the corner (x min, y max).
     EXPECT_EQ(map.get_value(2500), map.level_set(-2.5L, 1.5L));
 }
@@ -100,9 +104,9 @@ TEST(Complex_Map, IndexesOutsideTheGridAreReported) {
     EXPECT_EQ(map.get_xy(51, 3), 0);
     EXPECT_EQ(map.get_xy(3, 51), 0);
     const std::vector<std::string> expected = {
-        "TMandelbrot_Vector.get_value: index out of bounds", "TMandelbrot_Vector.get_value: index out of bounds",
-        "TMandelbrot_Vector.get_xy: index out of bounds", "TMandelbrot_Vector.get_xy: index out of bounds",
-        "TMandelbrot_Vector.get_xy: index out of bounds"};
+        "TMandelbrot_Vector.get_value: index out of bounds",
+        "TMandelbrot_Vector.get_value: index out of bounds", "TMandelbrot_Vector.get_xy: index out of bounds",
+        "TMandelbrot_Vector.get_xy: index out of bounds", "TMandelbrot_Vector.get_xy: index out of bounds"};
     EXPECT_EQ(ui.messages, expected);
     ui.messages.clear();
     // Both ends of the closed area are valid points.
@@ -190,21 +194,21 @@ TEST(Complex_Map, ComputeRangeMayNotBeCalledAndSetValueIsIgnored) {
 }
 
 TEST(Complex_Map, RangeScanSkipsTheLastColumnAndRow) {
-    // On this area the largest level sets lie on the last row and column only.
+    // On this area (rows running downwards) only the last row and column reach into the set.
     TMandelbrot_Vector map(1);
     TParameter_Block block = map.get_parameters();
-    block[parameter_x_min] = -2;
+    block[parameter_x_min] = -2.5L;
     block[parameter_x_max] = 0;
-    block[parameter_y_min] = -1;
+    block[parameter_y_min] = 1;
     block[parameter_y_max] = 0;
-    block[parameter_x_size] = 4;
+    block[parameter_x_size] = 2;
     block[parameter_y_size] = 2;
     map.apply_parameters(block);
     long double low = map.get_xy(0, 0), high = low, full_high = low;
-    for (int i = 0; i <= 4; ++i)
+    for (int i = 0; i <= 2; ++i)
         for (int j = 0; j <= 2; ++j) {
             const long double v = map.get_xy(i, j);
-            if (i < 4 && j < 2) {
+            if (i < 2 && j < 2) {
                 low = std::min(low, v);
                 high = std::max(high, v);
             }
@@ -213,9 +217,9 @@ TEST(Complex_Map, RangeScanSkipsTheLastColumnAndRow) {
     ASSERT_GT(full_high, high) << "the fixture must have its maximum on the edge";
     EXPECT_EQ(map.own_min(dimension_z), low);
     EXPECT_EQ(map.own_max(dimension_z), high);
-    EXPECT_EQ(map.own_min(dimension_x), -2);
+    EXPECT_EQ(map.own_min(dimension_x), -2.5L);
     EXPECT_EQ(map.own_max(dimension_x), 0);
-    EXPECT_EQ(map.own_min(dimension_y), -1);
+    EXPECT_EQ(map.own_min(dimension_y), 1);
     EXPECT_EQ(map.own_max(dimension_y), 0);
 }
 
@@ -250,7 +254,8 @@ TEST(Complex_Map, ZoomNarrowsTheAreaAndRescans) {
     EXPECT_EQ(map.get_parameter(parameter_y_max), 1);
     long double high = map.get_xy(0, 0);
     for (int i = 0; i < 40; ++i)
-        for (int j = 0; j < 20; ++j) high = std::max(high, map.get_xy(i, j));
+        for (int j = 0; j < 20; ++j)
+            high = std::max(high, map.get_xy(i, j));
     EXPECT_EQ(map.own_max(dimension_z), high);
 }
 
@@ -273,7 +278,8 @@ TEST(Complex_Map, CopyCarriesTheParameters) {
     EXPECT_EQ(copied->get_x_step(), map.get_x_step());
     EXPECT_EQ(copied->get_size(), 1000);
     EXPECT_EQ(copied->own_max(dimension_z), map.own_max(dimension_z));
-    for (int k : {1, 77, 999}) EXPECT_EQ(copied->get_value(k), map.get_value(k));
+    for (int k : {1, 77, 999})
+        EXPECT_EQ(copied->get_value(k), map.get_value(k));
 }
 
 // --- project file ---
@@ -281,7 +287,8 @@ TEST(Complex_Map, CopyCarriesTheParameters) {
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
     TText_Reader reader = TText_Reader::from_text(text);
-    while (!reader.eof()) lines.push_back(reader.read_line());
+    while (!reader.eof())
+        lines.push_back(reader.read_line());
     return lines;
 }
 
@@ -329,9 +336,11 @@ TEST(Complex_Map, SectionRoundTrip) {
     reader.read_line(); // the header belongs to the project reader
     TNewton_Vector loaded(5);
     loaded.read_section(reader);
+    EXPECT_EQ(reader.read_line(), ""); // the blank line after "[End]" is the project reader's
     EXPECT_EQ(reader.read_line(), "Julia: next = 2500");
     for (int k = 0; k < 12; ++k)
-        EXPECT_NEAR(loaded.get_parameter(k), map.get_parameter(k), std::fabs(map.get_parameter(k)) * 1e-14L) << k;
+        EXPECT_NEAR(loaded.get_parameter(k), map.get_parameter(k), std::fabs(map.get_parameter(k)) * 1e-14L)
+            << k;
     EXPECT_EQ(loaded.get_estimator(), 2);
     EXPECT_EQ(loaded.get_initialization(), 1);
     EXPECT_EQ(loaded.get_size(), 50 * 30);
@@ -402,7 +411,8 @@ TEST_P(Complex_Map_Drawing, PixelsFromTheOriginInPaletteColours) {
                 continue;
             }
             const long double v = map.level_set(-2.5L + i * (4.0L / 40), -1.5L + j * (3.0L / 30));
-            ASSERT_EQ(canvas.get_pixel(i, j), color_palette().palette_color(TVector::map_to_pixels(0, colours, v, low, high)))
+            ASSERT_EQ(canvas.get_pixel(i, j),
+                      color_palette().palette_color(TVector::map_to_pixels(0, colours, v, low, high)))
                 << i << "," << j;
         }
     // The grid is its own again and draw leaves the preview flag set.
@@ -436,9 +446,11 @@ TEST_P(Complex_Map_Drawing, ClearingThePreviewStopsAfterTheColumn) {
     TPixel_Canvas canvas(100, 40, 0x010203);
     map.draw(canvas, clRed, 0, 0, 100, 40);
     EXPECT_EQ(ui.process_events_calls, 1);
-    for (int j = 0; j < 40; ++j) EXPECT_NE(canvas.get_pixel(0, j), 0x010203u);
+    for (int j = 0; j < 40; ++j)
+        EXPECT_NE(canvas.get_pixel(0, j), 0x010203u);
     for (int i = 1; i < 100; ++i)
-        for (int j = 0; j < 40; ++j) ASSERT_EQ(canvas.get_pixel(i, j), 0x010203u) << i << "," << j;
+        for (int j = 0; j < 40; ++j)
+            ASSERT_EQ(canvas.get_pixel(i, j), 0x010203u) << i << "," << j;
     EXPECT_EQ(map.get_size(), 2500);
 }
 
@@ -463,7 +475,8 @@ TEST_P(Complex_Map_Drawing, FailingPointsArePaintedBlack) {
     EXPECT_EQ(ui.messages, std::vector<std::string>{"0 0 Floating point division by zero"});
     int black = 0;
     for (int i = 0; i < 32; ++i)
-        for (int j = 0; j < 24; ++j) black += canvas.get_pixel(i, j) == clBlack;
+        for (int j = 0; j < 24; ++j)
+            black += canvas.get_pixel(i, j) == clBlack;
     EXPECT_EQ(black, 1);
 }
 
@@ -475,7 +488,8 @@ TEST_P(Complex_Map_Drawing, TooSmallMapsDrawNothing) {
     TPixel_Canvas canvas(10, 10, 0x010203);
     map.draw(canvas, clRed, 0, 0, 10, 10);
     EXPECT_TRUE(map.is_previewing());
-    for (TColor pixel : canvas.pixels()) ASSERT_EQ(pixel, 0x010203u);
+    for (TColor pixel : canvas.pixels())
+        ASSERT_EQ(pixel, 0x010203u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, Complex_Map_Drawing, ::testing::Values(1u, 0u),
@@ -512,8 +526,8 @@ TEST(Complex_Map, PreviewReportsAFailingCombination) {
     working[parameter_iterations] = 300;
     TPixel_Canvas canvas(40, 40);
     map.run_preview(canvas, working, saved);
-    EXPECT_EQ(ui.messages,
-              std::vector<std::string>{"This combination does not seem to work because of Range check error"});
+    EXPECT_EQ(ui.messages, std::vector<std::string>{
+                               "This combination does not seem to work because of Range check error"});
     EXPECT_EQ(map.get_parameters(), saved);
     EXPECT_EQ(map.get_size(), 2500);
     EXPECT_FALSE(map.is_previewing());
@@ -562,7 +576,8 @@ TEST(Complex_Map, AddingAFailingMapReportsIt) {
     EXPECT_EQ(container.add_vector(std::move(map)), nullptr);
     EXPECT_EQ(container.count(), 0);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0], "Error when trying to create vector Lambda: Range check error. Vector has not been added.");
+    EXPECT_EQ(ui.messages[0],
+              "Error when trying to create vector Lambda: Range check error. Vector has not been added.");
 }
 
 } // namespace

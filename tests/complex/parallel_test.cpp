@@ -18,11 +18,16 @@ using Map = TVector_Complex_Map;
 
 std::vector<std::function<std::unique_ptr<Map>()>> makers() {
     return {
-        [] { return std::make_unique<TMandelbrot_Vector>(1); }, [] { return std::make_unique<TJulia_Vector>(1); },
-        [] { return std::make_unique<TBarnsley1_Vector>(1); }, [] { return std::make_unique<TBarnsley2_Vector>(1); },
-        [] { return std::make_unique<TCardioid_Vector>(1); },  [] { return std::make_unique<TFibonacci_Vector>(1); },
-        [] { return std::make_unique<TLambda_Vector>(1); },    [] { return std::make_unique<TNewton_Vector>(1); },
-        [] { return std::make_unique<TSpider_Vector>(1); },    [] { return std::make_unique<TSterling_Vector>(1); },
+        [] { return std::make_unique<TMandelbrot_Vector>(1); },
+        [] { return std::make_unique<TJulia_Vector>(1); },
+        [] { return std::make_unique<TBarnsley1_Vector>(1); },
+        [] { return std::make_unique<TBarnsley2_Vector>(1); },
+        [] { return std::make_unique<TCardioid_Vector>(1); },
+        [] { return std::make_unique<TFibonacci_Vector>(1); },
+        [] { return std::make_unique<TLambda_Vector>(1); },
+        [] { return std::make_unique<TNewton_Vector>(1); },
+        [] { return std::make_unique<TSpider_Vector>(1); },
+        [] { return std::make_unique<TSterling_Vector>(1); },
     };
 }
 
@@ -106,7 +111,8 @@ TEST(Complex_Parallel, RandomInitializationKeepsTheGeneratorsStream) {
     configure(*lambda, 0, 2, 40, 30);
     const TRun all = run(*lambda, 0, 45, 35);
     random_set_state(2024);
-    for (int k = 0; k < 2 * (1 + 40 * 30 + 45 * 35); ++k) random_uniform();
+    for (int k = 0; k < 2 * (1 + 40 * 30 + 45 * 35); ++k)
+        random_uniform();
     EXPECT_EQ(all.random_after, random_state());
 }
 
@@ -132,8 +138,8 @@ TEST(Complex_Parallel, AFailingScanStopsWhereTheSequentialOneStops) {
     EXPECT_EQ(one.error, "EZeroDivide: Floating point division by zero");
     EXPECT_TRUE(one == all);
     // One message from the scan, one from the black pixel (32, 24) of the drawing.
-    EXPECT_EQ(one.messages,
-              (std::vector<std::string>{"0 0 Floating point division by zero", "0 0 Floating point division by zero"}));
+    EXPECT_EQ(one.messages, (std::vector<std::string>{"0 0 Floating point division by zero",
+                                                      "0 0 Floating point division by zero"}));
     EXPECT_EQ(one.pixels[24 * 64 + 32], clBlack);
 }
 
@@ -187,7 +193,8 @@ TEST(Work_Pool, EveryIndexRunsOnceAndCanBeAwaitedInOrder) {
         ASSERT_EQ(runs[k].load(), 1) << k;
     }
     loop.finish();
-    for (const auto& r : runs) EXPECT_EQ(r.load(), 1);
+    for (const auto& r : runs)
+        EXPECT_EQ(r.load(), 1);
 }
 
 TEST(Work_Pool, TheCallerHelpsAndACancelledLoopStops) {

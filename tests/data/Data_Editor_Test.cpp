@@ -10,7 +10,7 @@
 namespace {
 
 class Data_Editor : public ::testing::Test {
-protected:
+  protected:
     TRecording_User_Interface ui;
     TScoped_User_Interface scope{ui};
 };
@@ -60,10 +60,14 @@ struct Resize_Case {
 TEST_F(Data_Editor, ResizePadsWithZerosOrCutsAndAsksBeforeMoreThanAHundredZeros) {
     const std::string text = "1 2 3 4 5 ";
     const Resize_Case cases[] = {
-        {"3", std::nullopt, 3, false},   {"7", std::nullopt, 7, false},  {"105", std::nullopt, 105, false},
-        {"106", TAnswer::ok, 106, true}, {"200", TAnswer::cancel, std::nullopt, true},
+        {"3", std::nullopt, 3, false},
+        {"7", std::nullopt, 7, false},
+        {"105", std::nullopt, 105, false},
+        {"106", TAnswer::ok, 106, true},
+        {"200", TAnswer::cancel, std::nullopt, true},
         {"5", std::nullopt, std::nullopt, false},
-        {"0", std::nullopt, 1, false},   {"-4", std::nullopt, 1, false},
+        {"0", std::nullopt, 1, false},
+        {"-4", std::nullopt, 1, false},
     };
     for (const auto& c : cases) {
         ui.questions.clear();
@@ -108,7 +112,7 @@ TEST_F(Data_Editor, SavedDataFilesOpenAgainWithTheSameValues) {
 }
 
 class Insert_Numbers : public Data_Editor {
-protected:
+  protected:
     void TearDown() override { register_vector_editor("Data", {}); }
     void edit_with(const std::string& typed, int result = edit_ok) {
         register_vector_editor("Data", [typed, result](TVector& vector) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 class TScratch_Folder {
-public:
+  public:
     TScratch_Folder() {
         static int serial = 0;
         path_ = std::filesystem::temp_directory_path() /
@@ -31,7 +31,7 @@ public:
         return file(name);
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -41,17 +41,21 @@ inline std::string read_bytes(const std::string& path) {
 }
 
 class TSeries_Vector : public TVector {
-public:
+  public:
     // series[d] holds dimension d; an empty series means the dimension does not exist.
-    explicit TSeries_Vector(std::vector<std::vector<long double>> series, const std::string& vector_name = "series")
+    explicit TSeries_Vector(std::vector<std::vector<long double>> series,
+                            const std::string& vector_name = "series")
         : TVector(static_cast<std::int32_t>(longest(series))), series_(std::move(series)) {
         series_.resize(3);
-        for (int d = 0; d < 3; ++d) dimensions[d] = !series_[d].empty();
+        for (int d = 0; d < 3; ++d)
+            dimensions[d] = !series_[d].empty();
         name = vector_name;
         type_word = "Series";
         current_dimension = dimensions[dimension_y] ? dimension_y : dimension_x;
     }
-    std::unique_ptr<TVector> create_copy() const override { return std::make_unique<TSeries_Vector>(series_, name); }
+    std::unique_ptr<TVector> create_copy() const override {
+        return std::make_unique<TSeries_Vector>(series_, name);
+    }
     void set_defaults() override {}
     long double get_value(std::int32_t index) override {
         reads.push_back(index);
@@ -65,10 +69,11 @@ public:
 
     std::vector<std::int32_t> reads;
 
-private:
+  private:
     static size_t longest(const std::vector<std::vector<long double>>& series) {
         size_t n = 0;
-        for (const auto& s : series) n = std::max(n, s.size());
+        for (const auto& s : series)
+            n = std::max(n, s.size());
         return n;
     }
     std::vector<std::vector<long double>> series_;
@@ -80,7 +85,7 @@ struct TInput_Box_Call {
 };
 
 class TInput_Recording_User_Interface : public TRecording_User_Interface {
-public:
+  public:
     std::vector<TInput_Box_Call> input_calls;
     std::optional<std::string> input_box(const std::string& caption, const std::string& prompt,
                                          const std::string& default_text) override {
@@ -92,6 +97,7 @@ public:
 // Element i of the vector, 1..size.
 inline std::vector<float> elements(TVector& vector) {
     std::vector<float> values;
-    for (std::int32_t i = 1; i <= vector.get_size(); ++i) values.push_back(static_cast<float>(vector.get_value(i)));
+    for (std::int32_t i = 1; i <= vector.get_size(); ++i)
+        values.push_back(static_cast<float>(vector.get_value(i)));
     return values;
 }

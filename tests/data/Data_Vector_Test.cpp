@@ -14,18 +14,20 @@ namespace {
 
 std::unique_ptr<TData_Vector> vector_of(const std::vector<long double>& values) {
     auto vector = std::make_unique<TData_Vector>(static_cast<std::int32_t>(values.size()));
-    for (size_t i = 0; i < values.size(); ++i) vector->set_value(static_cast<std::int32_t>(i + 1), values[i]);
+    for (size_t i = 0; i < values.size(); ++i)
+        vector->set_value(static_cast<std::int32_t>(i + 1), values[i]);
     return vector;
 }
 
 std::string numbers_line(std::initializer_list<long double> values) {
     std::string line;
-    for (long double v : values) line += format_sci23(v) + " ";
+    for (long double v : values)
+        line += format_sci23(v) + " ";
     return line;
 }
 
 class Data_Vector : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { vector_info().extended_format = true; }
     void TearDown() override { vector_info().extended_format = true; }
     TRecording_User_Interface ui;
@@ -58,8 +60,10 @@ TEST_F(Data_Vector, ResizeKeepsTheFirstValuesAndRefusesSizesBelowOne) {
     EXPECT_EQ(elements(vector), (std::vector<float>{1, 2}));
     vector.resize(4);
     EXPECT_EQ(elements(vector), (std::vector<float>{1, 2, 0, 0}));
-    for (std::int32_t refused : {0, -1}) vector.resize(refused);
-    EXPECT_EQ(ui.messages, (std::vector<std::string>{"Size must be bigger than one", "Size must be bigger than one"}));
+    for (std::int32_t refused : {0, -1})
+        vector.resize(refused);
+    EXPECT_EQ(ui.messages,
+              (std::vector<std::string>{"Size must be bigger than one", "Size must be bigger than one"}));
     EXPECT_EQ(vector.get_size(), 4);
 }
 
@@ -70,7 +74,8 @@ TEST_F(Data_Vector, IndexesOutsideTheVectorAreRefusedWithAMessage) {
         ui.messages.clear();
         EXPECT_EQ(vector.get_value(index), 0) << index;
         vector.set_value(index, 9);
-        EXPECT_EQ(ui.messages, (std::vector<std::string>{"Index out of range", "Index out of range"})) << index;
+        EXPECT_EQ(ui.messages, (std::vector<std::string>{"Index out of range", "Index out of range"}))
+            << index;
     }
     EXPECT_EQ(elements(vector), (std::vector<float>{5, 6, 7}));
 }
@@ -121,7 +126,8 @@ TEST_F(Data_Vector, ASectionReadsBackItsOwnValuesAndStopsBeforeTheNextSection) {
     EXPECT_EQ(read.values(), written.values());
     EXPECT_EQ(read.get_colour(), 0x123456u);
     std::string next;
-    while (!reader.eof() && next.empty()) next = reader.read_line();
+    while (!reader.eof() && next.empty())
+        next = reader.read_line();
     EXPECT_EQ(next, "White Noise: rain = 64");
 }
 
@@ -144,10 +150,8 @@ TEST_F(Data_Vector, ANumberFileOfTenNumbersOnThreeLinesGivesTenValues) {
 
 TEST_F(Data_Vector, MalformedNumberFilesStopWithAnInputError) {
     const std::pair<const char*, const char*> cases[] = {
-        {"1 2 x 4", "Invalid numeric input"},
-        {"1,5 2", "Invalid numeric input"},
-        {"1 2\r\n3 - 4", "Invalid numeric input"},
-        {"1e99999", "Invalid numeric input"},
+        {"1 2 x 4", "Invalid numeric input"},      {"1,5 2", "Invalid numeric input"},
+        {"1 2\r\n3 - 4", "Invalid numeric input"}, {"1e99999", "Invalid numeric input"},
         {"1 2 3E", "Invalid numeric input"},
     };
     for (const auto& [text, message] : cases) {
@@ -184,7 +188,8 @@ TEST_F(Data_Vector, ASectionWithFewerNumbersThanItsHeaderSaysFails) {
     TData_Vector vector(5);
     EXPECT_THROW(vector.read_section(short_section), EInOutError);
     // Numbers cannot be taken from the next section's header.
-    TText_Reader next_header = TText_Reader::from_text("Color = 255\r\n...\r\n1 2 3\r\n\r\nHenon: h = 100\r\n");
+    TText_Reader next_header =
+        TText_Reader::from_text("Color = 255\r\n...\r\n1 2 3\r\n\r\nHenon: h = 100\r\n");
     EXPECT_THROW(vector.read_section(next_header), EInOutError);
     TText_Reader nothing_left = TText_Reader::from_text("Color = 255\r\n...\r\n\r\n");
     EXPECT_THROW(vector.read_section(nothing_left), EInOutError);
@@ -192,7 +197,8 @@ TEST_F(Data_Vector, ASectionWithFewerNumbersThanItsHeaderSaysFails) {
 
 TEST_F(Data_Vector, AtMost32767NumbersAreRead) {
     std::string text;
-    for (int i = 0; i < 32767; ++i) text += "1 ";
+    for (int i = 0; i < 32767; ++i)
+        text += "1 ";
     TText_Reader largest = TText_Reader::from_text(text);
     TData_Vector vector(-1);
     vector.read_section(largest);
@@ -212,7 +218,8 @@ TEST_F(Data_Vector, NumberFilesRoundTripThroughTheDisk) {
     TData_Vector& written = *written_owner;
     const std::string path = folder.file("series.prn");
     write_number_file(written, path);
-    EXPECT_EQ(read_bytes(path), numbers_line({0.1f, -7, 3.25L, 1e-20f}) + "\r\n" + numbers_line({42}) + "\r\n\r\n");
+    EXPECT_EQ(read_bytes(path),
+              numbers_line({0.1f, -7, 3.25L, 1e-20f}) + "\r\n" + numbers_line({42}) + "\r\n\r\n");
     std::unique_ptr<TData_Vector> read = read_number_file(path);
     EXPECT_EQ(read->values(), written.values());
     EXPECT_THROW(read_number_file(folder.file("missing.prn")), EInOutError);

@@ -21,7 +21,8 @@ struct Progress_Log {
 
 TEST(Image_Converter, AWhitePictureWithOneLineGivesTheTopmostPixelOfEveryColumn) {
     TPixel_Buffer picture(6, 5);
-    for (int i = 0; i < 5; ++i) picture.set_pixel(i, i, clBlack);
+    for (int i = 0; i < 5; ++i)
+        picture.set_pixel(i, i, clBlack);
     // A second pixel of the same colour lower in a column changes nothing.
     picture.set_pixel(1, 4, clBlack);
     Progress_Log progress;
@@ -43,7 +44,8 @@ TEST(Image_Converter, APictureOfTwoColoursGivesRedGreenAndBlueRowByRow) {
     Progress_Log progress;
     auto vectors = convert_image(picture, progress.callback());
     ASSERT_EQ(vectors.size(), 3u);
-    const std::pair<const char*, TColor> expected[] = {{"Red", 0x0000FF}, {"Green", 0x008000}, {"Blue", 0xFF0000}};
+    const std::pair<const char*, TColor> expected[] = {
+        {"Red", 0x0000FF}, {"Green", 0x008000}, {"Blue", 0xFF0000}};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(vectors[i]->get_name(), expected[i].first);
         EXPECT_EQ(vectors[i]->get_colour(), expected[i].second);
@@ -70,7 +72,8 @@ TEST(Image_Converter, ColourIsDecidedByAnyTwoColoursBesideWhite) {
     };
     for (const auto& c : cases) {
         TPixel_Buffer picture(4, 4);
-        for (const auto& [column, colour] : c.pixels) picture.set_pixel(column, column, colour);
+        for (const auto& [column, colour] : c.pixels)
+            picture.set_pixel(column, column, colour);
         EXPECT_EQ(is_coloured_image(picture), c.coloured) << c.pixels.size();
         EXPECT_EQ(convert_image(picture).size(), c.coloured ? 3u : 1u);
     }

@@ -16,7 +16,7 @@
 namespace {
 
 class Importers : public ::testing::Test {
-protected:
+  protected:
     TInput_Recording_User_Interface ui;
     TScoped_User_Interface scope{ui};
     TScratch_Folder folder;
@@ -54,8 +54,10 @@ TEST_F(Importers, TheTextDialogHasTheLimitOfANumberFile) {
 
 TEST_F(Importers, ATextFileStopsAtTheLineThatReaches30000Letters) {
     std::string thousands, odd;
-    for (int i = 0; i < 40; ++i) thousands += std::string(1000, 'a') + " 12\r\n";
-    for (int i = 0; i < 40; ++i) odd += std::string(999, 'B') + "\n";
+    for (int i = 0; i < 40; ++i)
+        thousands += std::string(1000, 'a') + " 12\r\n";
+    for (int i = 0; i < 40; ++i)
+        odd += std::string(999, 'B') + "\n";
     const std::pair<std::string, std::int32_t> cases[] = {{thousands, 30000}, {odd, 30969}, {"x y\r\nz", 3}};
     for (const auto& [text, size] : cases) {
         const std::string path = folder.write("Letters.TXT", text);
@@ -64,6 +66,12 @@ TEST_F(Importers, ATextFileStopsAtTheLineThatReaches30000Letters) {
         EXPECT_EQ(vector->get_name(), "Letters");
         EXPECT_EQ(vector->get_value(size), text[0] == 'a' ? 65 : text[0] == 'B' ? 66 : 90);
     }
+}
+
+TEST_F(Importers, TheTextDialogOpensFilesByAppendingTheirLinesWithoutBreaks) {
+    const std::string path = folder.write("words.txt", "one\r\ntwo\nthree");
+    EXPECT_EQ(text_with_file_appended("zero ", path), "zero onetwothree");
+    EXPECT_THROW(text_with_file_appended("", folder.file("missing.txt")), EInOutError);
 }
 
 // ---- Insert from File ----
@@ -127,7 +135,8 @@ TEST_F(Importers, InsertFromFileReportsErrorsAndGivesNothing) {
     const std::string missing = folder.file("missing.prn");
     const std::pair<std::string, std::string> cases[] = {
         {bad, "Cannot insert: " + bad + " due to EInOutError. Message is: Invalid numeric input"},
-        {bitmap, "Cannot insert: " + bitmap + " due to EInvalidGraphic. Message is: No bitmap decoder for " + bitmap},
+        {bitmap,
+         "Cannot insert: " + bitmap + " due to EInvalidGraphic. Message is: No bitmap decoder for " + bitmap},
         {missing, "Cannot insert: " + missing + " due to EInOutError. Message is: "},
     };
     for (const auto& [path, message] : cases) {
@@ -153,13 +162,15 @@ TEST_F(Importers, DecimalsAreAskedForAndReadFromTheExamplesFolder) {
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->get_name(), "e");
     EXPECT_EQ(elements(*e), (std::vector<float>{2, 7, 1, 8, 2, 8, 1, 8, 2, 8, 4, 5}));
-    EXPECT_EQ(ui.input_calls, (std::vector<TInput_Box_Call>{{"pi", "Howmany numbers", "0"}, {"e", "Howmany numbers", "0"}}));
+    EXPECT_EQ(ui.input_calls,
+              (std::vector<TInput_Box_Call>{{"pi", "Howmany numbers", "0"}, {"e", "Howmany numbers", "0"}}));
     EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(Importers, TwoOrFewerDecimalsOrAnAnswerThatIsNoIntegerInsertNothing) {
     ui.inputs = {"2", "-5", "abc", "3.5", "99999999999", std::nullopt};
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(insert_decimals(TDecimals::pi, VELUTONE_EXAMPLES_DIR), nullptr) << i;
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(insert_decimals(TDecimals::pi, VELUTONE_EXAMPLES_DIR), nullptr) << i;
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -168,7 +179,8 @@ TEST_F(Importers, DecimalsThatCannotBeReadAreReported) {
     const std::string examples = VELUTONE_EXAMPLES_DIR;
     const std::pair<std::int32_t, std::string> cases[] = {
         {10, "Cannot insert: " + missing_folder + "/pi.prn due to EInOutError. Message is: "},
-        {20000, "Cannot insert: " + examples + "/pi.prn due to EInOutError. Message is: Read beyond end of file"},
+        {20000,
+         "Cannot insert: " + examples + "/pi.prn due to EInOutError. Message is: Read beyond end of file"},
         {40000, "Cannot insert: " + examples + "/pi.prn due to ERangeError. Message is: Range check error"},
     };
     for (const auto& [count, message] : cases) {
@@ -218,8 +230,10 @@ TEST_F(Importers, RandomGivesUniformNumbersFromAReseededGenerator) {
 TEST_F(Importers, FunctionSizesOutsideTheRangeBecomeTen) {
     const std::pair<const char*, const char*> cases[] = {
         {"5", "value (5) for Vector size should be in the range of [10..30000] The minimum value is assumed"},
-        {"30001", "value (30001) for Vector size should be in the range of [10..30000] The minimum value is assumed"},
-        {"many", "Value for Vector size should be an integerin the range of [10..30000] The minimum value is assumed"},
+        {"30001",
+         "value (30001) for Vector size should be in the range of [10..30000] The minimum value is assumed"},
+        {"many", "Value for Vector size should be an integerin the range of [10..30000] The minimum value is "
+                 "assumed"},
     };
     for (const auto& [field, message] : cases) {
         ui.messages.clear();
@@ -268,8 +282,8 @@ TEST_F(Importers, NumberGeneratorWalksTheRunsAndSkipsEverySkipthPosition) {
 }
 
 TEST_F(Importers, NumberGeneratorWithoutNumbersGivesNothing) {
-    for (const auto& f : {fields("9", "0", "0", "1", "1"), fields("0", "9", "0", "1", "0"),
-                          fields("0", "9", "0", "1", "-2")})
+    for (const auto& f :
+         {fields("9", "0", "0", "1", "1"), fields("0", "9", "0", "1", "0"), fields("0", "9", "0", "1", "-2")})
         EXPECT_EQ(generate_numbers(f), nullptr) << f.begin << ".." << f.end << " skip " << f.skip;
 }
 
@@ -303,8 +317,10 @@ TEST_F(Importers, NumberGeneratorNoiseDrawsFromTheSharedGeneratorWithoutReseedin
 
     random_set_state(777);
     std::vector<float> expected_white, expected_brown;
-    for (int v : {0, 2, 4}) expected_white.push_back(static_cast<float>(v + (random_uniform() * 2.0L - 0.5L)));
-    for (int v : {0, 2, 4}) expected_brown.push_back(static_cast<float>(v + random_gaussian(10, 0.25L)));
+    for (int v : {0, 2, 4})
+        expected_white.push_back(static_cast<float>(v + (random_uniform() * 2.0L - 0.5L)));
+    for (int v : {0, 2, 4})
+        expected_brown.push_back(static_cast<float>(v + random_gaussian(10, 0.25L)));
     EXPECT_EQ(elements(*white_vector), expected_white);
     EXPECT_EQ(elements(*brown_vector), expected_brown);
 }

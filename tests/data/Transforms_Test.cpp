@@ -18,7 +18,7 @@ std::unique_ptr<TSeries_Vector> series_y(Series y, const std::string& name = "me
 }
 
 class Transforms : public ::testing::Test {
-protected:
+  protected:
     TInput_Recording_User_Interface ui;
     TScoped_User_Interface scope{ui};
     TVector_Container container;
@@ -117,7 +117,8 @@ TEST_F(Transforms, ResultsAreNamedByTheFieldMadeUniqueOrByTheFunction) {
     EXPECT_EQ(apply(*source, TTransform::exp, field)->get_name(), "Exp (melody)");
     EXPECT_EQ(apply(*source, TTransform::exp, field)->get_name(), "Exp (melody) 1");
     EXPECT_EQ(apply(*source, TTransform::absolute, "")->get_name(), "Absolute");
-    EXPECT_EQ(transform_default_name(TTransform::multiply_with_constant, "a b"), "Multiply with constant (a b)");
+    EXPECT_EQ(transform_default_name(TTransform::multiply_with_constant, "a b"),
+              "Multiply with constant (a b)");
 }
 
 TEST_F(Transforms, FailedTransformsAreReportedAndAddNothing) {
@@ -128,20 +129,41 @@ TEST_F(Transforms, FailedTransformsAreReportedAndAddNothing) {
         std::string message;
     };
     const Case cases[] = {
-        {TTransform::ln, {1, 0}, {}, std::string("This transformation lead to ") + zero_divide_text +
-                                         " (EZeroDivide). No vector has been added."},
-        {TTransform::ln, {-1, 2}, {}, std::string("This transformation lead to ") + invalid_op_text +
-                                          " (EInvalidOp). No vector has been added."},
-        {TTransform::exp, {1, 100}, {}, std::string("This transformation lead to ") + overflow_text +
-                                            " (EOverflow). No vector has been added."},
-        {TTransform::exp, {1, 20000}, {}, std::string("This transformation lead to ") + overflow_text +
-                                              " (EOverflow). No vector has been added."},
-        {TTransform::multiply_with_constant, {1, 2}, "1e300", std::string("This transformation lead to ") +
-                                                                  overflow_text + " (EOverflow). No vector has been added."},
-        {TTransform::mirror, {1, 2}, "ten", "This transformation lead to 'ten' is not a valid floating point value "
-                                            "(EConvertError). No vector has been added."},
-        {TTransform::difference, {5}, {}, "This transformation lead to Size must be bigger than one "
-                                          "(EApplication_Error). No vector has been added."},
+        {TTransform::ln,
+         {1, 0},
+         {},
+         std::string("This transformation lead to ") + zero_divide_text +
+             " (EZeroDivide). No vector has been added."},
+        {TTransform::ln,
+         {-1, 2},
+         {},
+         std::string("This transformation lead to ") + invalid_op_text +
+             " (EInvalidOp). No vector has been added."},
+        {TTransform::exp,
+         {1, 100},
+         {},
+         std::string("This transformation lead to ") + overflow_text +
+             " (EOverflow). No vector has been added."},
+        {TTransform::exp,
+         {1, 20000},
+         {},
+         std::string("This transformation lead to ") + overflow_text +
+             " (EOverflow). No vector has been added."},
+        {TTransform::multiply_with_constant,
+         {1, 2},
+         "1e300",
+         std::string("This transformation lead to ") + overflow_text +
+             " (EOverflow). No vector has been added."},
+        {TTransform::mirror,
+         {1, 2},
+         "ten",
+         "This transformation lead to 'ten' is not a valid floating point value "
+         "(EConvertError). No vector has been added."},
+        {TTransform::difference,
+         {5},
+         {},
+         "This transformation lead to Size must be bigger than one "
+         "(EApplication_Error). No vector has been added."},
     };
     for (const auto& c : cases) {
         ui.messages.clear();
@@ -153,8 +175,9 @@ TEST_F(Transforms, FailedTransformsAreReportedAndAddNothing) {
     ui.messages.clear();
     TData_Vector empty(-1);
     EXPECT_EQ(apply(empty, TTransform::absolute), nullptr);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"This transformation lead to Size must be bigger than one "
-                                                    "(EApplication_Error). No vector has been added."});
+    EXPECT_EQ(ui.messages,
+              std::vector<std::string>{"This transformation lead to Size must be bigger than one "
+                                       "(EApplication_Error). No vector has been added."});
     EXPECT_EQ(container.count(), 0);
 }
 

@@ -99,16 +99,37 @@ TEST_F(Drawing, ClearingPreviewingEndsTheDrawing) {
 
 TEST_F(Drawing, UserVectorPaintsThePreviousPoints) {
     TUser_Vector vector(3);
-    vector.assign_formula(dimension_y, "Y+1", {});
+    vector.assign_formula(dimension_y, "2-Y", {});
     vector.set_state(3, {}, {});
     vector.set_plot_lines(false);
     vector.update();
     TPixel_Canvas canvas(11, 11);
     vector.draw(canvas, clGreen, 0, 0, 10, 10);
-    // X bounds 1..3 (the index), Y bounds 0..2: the previous points (1, 1) and (2, 2); the initial
-    // point (0, 0) lies left of the rectangle.
-    const std::map<std::pair<int, int>, TColor> expected = {{{0, 5}, clGreen}, {{5, 0}, clGreen}};
+    // Elements (1, 2), (2, 0), (3, 2); X bounds 1..3 (the index), Y bounds 0..2. Painted are the
+    // points before each step: (1, 2) and (2, 0); the initial point (0, 0) lies left of the rectangle
+    // and element 3 is never painted.
+    const std::map<std::pair<int, int>, TColor> expected = {{{0, 0}, clGreen}, {{5, 10}, clGreen}};
     EXPECT_EQ(painted(canvas), expected);
+}
+
+TEST_F(Drawing, UserVectorLinesRunFromThePreviousPoint) {
+    TUser_Vector vector(3);
+    vector.assign_formula(dimension_x, "T", {});
+    vector.assign_formula(dimension_y, "0", {});
+    vector.set_state(3, {}, {});
+    vector.set_plot_lines(true);
+    vector.update();
+    TPixel_Canvas canvas(21, 21);
+    vector.draw(canvas, clGreen, 0, 0, 20, 20);
+    // X bounds 0..2 over the initial point and elements 1 and 2; Y is flat. Segments 0-10, 10-20 and
+    // 20-30 on one row: the row is painted from the left edge to the right one.
+    const auto points = painted(canvas);
+    ASSERT_FALSE(points.empty());
+    const int row = points.begin()->first.second;
+    for (int x = 0; x <= 20; ++x)
+        EXPECT_EQ(canvas.get_pixel(x, row), clGreen) << x;
+    for (const auto& [where, colour] : points)
+        EXPECT_EQ(where.second, row);
 }
 
 class Editors : public ::testing::Test {

@@ -397,4 +397,26 @@ TEST_F(Dynamic_System, JuliaDrawsFromTheSharedGeneratorWithoutReseeding) {
     EXPECT_EQ(std::fabs(first), std::fabs(firsts[0]));
 }
 
+// The shared generator counts the steps: one draw per element read in order, whatever dimensions are
+// read of it, and a restart from element 1 for a backward read.
+TEST_F(Dynamic_System, ReadingInOrderCostsOneStepPerElement) {
+    auto vector = make("Julia IIM");
+    auto draws_since = [](std::uint32_t seed) {
+        int n = 0;
+        for (std::uint32_t s = seed; s != random_state(); s = s * 134775813u + 1u)
+            ++n;
+        return n;
+    };
+    random_set_state(99);
+    for (int i = 1; i <= 10; ++i) {
+        value(*vector, dimension_x, i);
+        value(*vector, dimension_y, i);
+        value(*vector, dimension_x, i);
+    }
+    EXPECT_EQ(draws_since(99), 10);
+    random_set_state(99);
+    value(*vector, dimension_x, 4);
+    EXPECT_EQ(draws_since(99), 4);
+}
+
 } // namespace

@@ -107,6 +107,45 @@ TEST_F(Lindenmayer_Editor, OkWithoutChangesTurnsThePaletteAngleIntoWholeDegrees)
     EXPECT_EQ(vector->get_tree()->get_line(0).x2, first.x2);
 }
 
+TEST_F(Lindenmayer_Editor, EditAppliesOnlyOnOk) {
+    auto vector = make_palette_lindenmayer();
+    // Cancel leaves everything, even after the dialog's state was changed.
+    EXPECT_EQ(edit_lindenmayer(*vector,
+                               [](TLindenmayer_Editor_State& state) {
+                                   change_depth_bar(state, 2);
+                                   return edit_cancel;
+                               }),
+              edit_cancel);
+    EXPECT_EQ(vector->get_depth(), 4);
+    EXPECT_EQ(vector->get_size(), 1250);
+
+    EXPECT_EQ(edit_lindenmayer(*vector,
+                               [](TLindenmayer_Editor_State& state) {
+                                   EXPECT_EQ(state.rule_window,
+                                             std::vector<std::string>{"F = F [ + F ] F [ - F ] F "});
+                                   change_depth_bar(state, 2);
+                                   change_angle_bar(state, 90);
+                                   state.rule_window.push_back("G = F");
+                                   return edit_ok;
+                               }),
+              edit_ok);
+    EXPECT_EQ(vector->get_depth(), 2);
+    EXPECT_EQ(vector->get_angle(), 90);
+    EXPECT_EQ(vector->get_size(), 50);
+    EXPECT_EQ(vector->rule_list().back(), "G = F ");
+
+    // OK with a rule set that fails reaches the caller, which resets the vector.
+    EXPECT_THROW(edit_lindenmayer(*vector,
+                                  [](TLindenmayer_Editor_State& state) {
+                                      state.rule_window = {"F = F H"};
+                                      return edit_ok;
+                                  }),
+                 ELindenmayerError);
+    TLindenmayer_Vector never_built(0);
+    EXPECT_THROW(edit_lindenmayer(never_built, [](TLindenmayer_Editor_State&) { return edit_ok; }),
+                 ELindenmayerError);
+}
+
 TEST_F(Lindenmayer_Editor, SaveBuildsAtTheDefaultDepthBeforeTheFileExists) {
     // G has no rule: harmless at depth 1, fatal at the default depth 4 that Save builds with.
     TCollected_Rules rules{{"F", "F = F G"}, 1, 30};

@@ -33,6 +33,46 @@ TEST(Real48, KeepsFortySignificantBitsRoundingToNearest) {
     EXPECT_THROW(real48(0x1p130L), EOverflow);
 }
 
+TEST(Real48, BitRoundingAgreesWithTheLibraryRounding) {
+    // The fast path works on the bits of the 80-bit value; halves, carries into the next power of two
+    // and both ends of the range are where it could part from frexp/ldexp.
+    std::vector<long double> values{0x1p-128L,
+                                    0x1.fffffffffffffffep-129L,
+                                    0x1p-129L,
+                                    0x1.ffffffffffp126L,
+                                    0x1.ffffffffff8p126L,
+                                    -0x1.ffffffffff7fffffp126L,
+                                    1.0L / 3,
+                                    -2.0L / 3};
+    std::uint64_t state = 12345;
+    for (int i = 0; i < 100000; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        long double value = std::ldexp(static_cast<long double>(state >> 1) / 0x1p63L + 0.5L,
+                                       static_cast<int>(state % 280) - 140);
+        if (i % 3 == 0) { // exactly between two neighbouring 48-bit values
+            const int exponent = std::ilogb(value);
+            value = std::ldexp(std::nearbyint(std::ldexp(value, 39 - exponent)) + 0.5L, exponent - 39);
+        }
+        values.push_back(i % 2 ? -value : value);
+    }
+    for (long double value : values) {
+        bool fast_failed = false, portable_failed = false;
+        double fast = 0, portable = 0;
+        try {
+            fast = real48_detail::round_x87(value);
+        } catch (const EOverflow&) {
+            fast_failed = true;
+        }
+        try {
+            portable = real48_detail::round_portably(value);
+        } catch (const EOverflow&) {
+            portable_failed = true;
+        }
+        ASSERT_EQ(fast_failed, portable_failed) << static_cast<double>(value);
+        ASSERT_EQ(fast, portable) << static_cast<double>(value);
+    }
+}
+
 TEST(Turtle, StackHoldsTwentyFivePositionsAndRestoresThem) {
     TTurtle turtle;
     turtle.home();
@@ -201,6 +241,9 @@ TEST(Tree, ErrorTexts) {
         {{}, 0, "You should at least specify a start symbol and one rule"},
         {{"F+F", "F = F F"}, 1, "Unknown symbol (F+F) in generate"},
         {{"F", "F = F G"}, 2, "Unknown symbol (G) in generate"},
+        // Six lines are drawn before G stops the expansion; the 6^20 lines it would need otherwise
+        // must not turn this into a budget refusal.
+        {{"F", "F = F G F F F F"}, 20, "Unknown symbol (G) in generate"},
         {{"F ", "F = F"}, 1, "Unknown symbol (F ) in generate"}, // the start symbol is not trimmed
         {{"F", "F = " + std::string(26, '[') + "F"}, 1, "Exceeding maximum stack of 25"},
         {{"F", "F = F ] F"}, 1, "Stack underflow while poping stack"},

@@ -278,9 +278,12 @@ TEST(Lindenmayer_Vector, DrawScalesIntoTheRectangleWithoutFlippingY) {
     EXPECT_TRUE(vector->is_previewing());
     EXPECT_EQ(ui.process_events_calls, 5); // 100 pixels wide: the window breathes after each line
 
-    TLine_Canvas icon;
-    vector->draw(icon, clRed, 1, 1, 30, 30);
-    EXPECT_EQ(ui.process_events_calls, 5); // under 33 pixels it does not
+    TLine_Canvas narrow;
+    vector->draw(narrow, clRed, 1, 1, 33, 33);
+    EXPECT_EQ(ui.process_events_calls, 5); // 32 pixels wide: it does not
+    TLine_Canvas just_wide_enough;
+    vector->draw(just_wide_enough, clRed, 0, 0, 33, 33);
+    EXPECT_EQ(ui.process_events_calls, 10);
 }
 
 TEST(Lindenmayer_Vector, StoppingThePreviewStopsTheDrawing) {

@@ -24,8 +24,8 @@ class TLiteral_Vector : public TVector {
     void enable_dimension(int d) { dimensions[d] = true; }
     void set_defaults() override {}
     long double get_value(std::int32_t index) override {
-        const auto& series = current_dimension == dimension_x && !x_values.empty() ? x_values : values;
-        return series.at(static_cast<size_t>(index - 1));
+        const auto& numbers = current_dimension == dimension_x && !x_values.empty() ? x_values : values;
+        return numbers.at(static_cast<size_t>(index - 1));
     }
     void compute_range(int dimension) override { standard_range_scan(dimension); }
     void update() override {

@@ -60,6 +60,29 @@ TEST(MIDI_Channel, ASwappedInAspectReleasesTheOldBinding) {
     channel.reset_channel();
 }
 
+TEST(MIDI_Channel, AnEditedCopyTakesOverTheBindingOnce) {
+    TLiteral_Vector v("v", {1, 2});
+    TMIDI_Channel channel(1, "1");
+    channel.set_vector(aspect_duration, &v);
+    channel.aspect(aspect_duration).set_limits({2, 4});
+    channel.aspect(aspect_duration).set_allowed(1, 64);
+    auto edited = channel.aspect(aspect_duration).clone();
+    EXPECT_EQ(v.get_use_count(), 2);
+    edited->set_maximum(48);
+    EXPECT_EQ(channel.aspect(aspect_duration).maximum(), 32);
+    channel.set_aspect(std::move(edited));
+    EXPECT_EQ(v.get_use_count(), 1);
+    const TMIDI_Aspect& placed = channel.aspect(aspect_duration);
+    EXPECT_EQ(placed.aspect_kind(), aspect_duration);
+    EXPECT_EQ(placed.maximum(), 48);
+    EXPECT_EQ(placed.minimum(), 1);
+    EXPECT_EQ(placed.allowed_high(), 64);
+    EXPECT_EQ(placed.limits(), (std::vector<std::uint8_t>{2, 4}));
+    EXPECT_EQ(placed.vector(), &v);
+    channel.reset_channel();
+    EXPECT_EQ(v.get_use_count(), 0);
+}
+
 TEST(MIDI_Composition, FindsChannelsByExactNameHighestFirst) {
     TMIDI_Composition piece;
     piece.channel(2).set_channel_name("Drums");

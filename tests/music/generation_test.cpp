@@ -2,11 +2,11 @@
 
 #include "Literal_Vector.h"
 #include "MIDI_Container.h"
-#include "Window_Messages.h"
 #include "Musical_Scale.h"
 #include "Patch_Names.h"
 #include "Scale_Container.h"
 #include "User_Interface.h"
+#include "Window_Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -375,7 +375,8 @@ TEST_F(Generation_Test, AMissingDimensionIsReportedOncePerChannel) {
     channel().aspect(aspect_notes).set_dimension(dimension_z);
     generate(64);
     EXPECT_EQ(note_ons().size(), 17u);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"Trying to set dimension to a non-existing one for vector: digits"});
+    EXPECT_EQ(ui.messages,
+              std::vector<std::string>{"Trying to set dimension to a non-existing one for vector: digits"});
 }
 
 TEST_F(Generation_Test, PostsTheChannelAndEveryNote) {

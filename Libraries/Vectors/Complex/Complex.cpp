@@ -1,8 +1,12 @@
 #include "Complex.h"
 
-TComplex complex_cos(TComplex z) { return {std::cos(z.re) * std::cosh(z.im), -std::sin(z.re) * std::sinh(z.im)}; }
+TComplex complex_cos(TComplex z) {
+    return {std::cos(z.re) * std::cosh(z.im), -std::sin(z.re) * std::sinh(z.im)};
+}
 
-TComplex complex_sin(TComplex z) { return {std::sin(z.re) * std::cosh(z.im), std::cos(z.re) * std::sinh(z.im)}; }
+TComplex complex_sin(TComplex z) {
+    return {std::sin(z.re) * std::cosh(z.im), std::cos(z.re) * std::sinh(z.im)};
+}
 
 TComplex complex_exp(TComplex z) {
     const long double m = std::exp(z.re);

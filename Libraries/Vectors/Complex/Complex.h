@@ -12,18 +12,36 @@ struct TComplex {
     long double im = 0;
 };
 
-inline TComplex complex_make(long double p, long double q) { return {p, q}; }
-inline long double complex_re(TComplex z) { return z.re; }
-inline TComplex complex_add(TComplex z, TComplex w) { return {z.re + w.re, z.im + w.im}; }
-inline TComplex complex_sub(TComplex z, TComplex w) { return {z.re - w.re, z.im - w.im}; }
-inline TComplex complex_add_real(TComplex z, long double r) { return {z.re + r, z.im}; }
-inline TComplex complex_sub_real(TComplex z, long double r) { return {z.re - r, z.im}; }
-inline TComplex real_sub_complex(long double r, TComplex z) { return {r - z.re, -z.im}; }
+inline TComplex complex_make(long double p, long double q) {
+    return {p, q};
+}
+inline long double complex_re(TComplex z) {
+    return z.re;
+}
+inline TComplex complex_add(TComplex z, TComplex w) {
+    return {z.re + w.re, z.im + w.im};
+}
+inline TComplex complex_sub(TComplex z, TComplex w) {
+    return {z.re - w.re, z.im - w.im};
+}
+inline TComplex complex_add_real(TComplex z, long double r) {
+    return {z.re + r, z.im};
+}
+inline TComplex complex_sub_real(TComplex z, long double r) {
+    return {z.re - r, z.im};
+}
+inline TComplex real_sub_complex(long double r, TComplex z) {
+    return {r - z.re, -z.im};
+}
 inline TComplex complex_mul(TComplex z, TComplex w) {
     return {z.re * w.re - z.im * w.im, z.re * w.im + z.im * w.re};
 }
-inline TComplex real_mul_complex(long double r, TComplex z) { return complex_mul({r, 0}, z); }
-inline TComplex complex_conj(TComplex z) { return {z.re, -z.im}; }
+inline TComplex real_mul_complex(long double r, TComplex z) {
+    return complex_mul({r, 0}, z);
+}
+inline TComplex complex_conj(TComplex z) {
+    return {z.re, -z.im};
+}
 
 // A zero divisor is reported as a division by zero even when the dividend is zero too: a map that
 // divides by a vanishing complex number has met a pole, whatever its numerator.

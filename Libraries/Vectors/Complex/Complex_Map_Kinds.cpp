@@ -1,6 +1,7 @@
 #include "Complex_Map_Kinds.h"
 
 #include "Checked.h"
+#include "Float_Faults.h"
 #include "Number_Text.h"
 
 #include <array>
@@ -13,16 +14,19 @@ constexpr long double tiny_size = 1e-1000L;
 
 using TOrbit = std::array<TComplex, 256>;
 
-long double sum(TComplex z) { return z.re + z.im; }
+long double sum(TComplex z) {
+    return z.re + z.im;
+}
 
 // Round(limit · ½·ln(s) / 2^n): the potential is always a whole number.
 long double potential_form(long double limit, long double s, unsigned n) {
-    return std::nearbyint(limit * 0.5L * std::log(s) / real_power(2, n));
+    return float_faults::round_even(limit * 0.5L * std::log(s) / real_power(2, n));
 }
 
 // The derivative of z² + c along orbit[0] .. orbit[n - 1]; false once its larger part (by sign, not
 // magnitude) has passed `over`.
-bool derivative_in_bounds(const TOrbit& orbit, unsigned n, long double over, long double& xd, long double& yd) {
+bool derivative_in_bounds(const TOrbit& orbit, unsigned n, long double over, long double& xd,
+                          long double& yd) {
     xd = 0;
     yd = 0;
     bool overflow = false;
@@ -35,7 +39,9 @@ bool derivative_in_bounds(const TOrbit& orbit, unsigned n, long double over, lon
     return !overflow;
 }
 
-long double derivative_size(long double xd, long double yd) { return std::sqrt(xd * xd + yd * yd); }
+long double derivative_size(long double xd, long double yd) {
+    return std::sqrt(xd * xd + yd * yd);
+}
 
 // --- Mandelbrot: z² + c from 0 with c the point, on real and imaginary parts ---
 
@@ -116,18 +122,22 @@ std::uint8_t iterate_recording(Orbit& orbit, std::uint8_t limit, Test holds, TOr
     return n;
 }
 
-template <class Orbit> bool inside(const Orbit& orbit, long double radius) { return complex_abs(orbit.z) < radius; }
+template <class Orbit> bool inside(const Orbit& orbit, long double radius) {
+    return complex_abs(orbit.z) < radius;
+}
 
 struct TBarnsley1_Orbit {
     TComplex z, c;
-    void step() { z = z.re >= 0 ? complex_mul(complex_sub_real(z, 1), c) : complex_mul(complex_add_real(z, 1), c); }
+    void step() {
+        z = z.re >= 0 ? complex_mul(complex_sub_real(z, 1), c) : complex_mul(complex_add_real(z, 1), c);
+    }
 };
 
 struct TBarnsley2_Orbit {
     TComplex z, c;
     void step() {
         z = z.re * c.im + c.re * z.im >= 0 ? complex_mul(complex_sub_real(z, 1), c)
-                                            : complex_mul(complex_add_real(z, 1), c);
+                                           : complex_mul(complex_add_real(z, 1), c);
     }
 };
 
@@ -191,8 +201,8 @@ long double plain_distance(Orbit orbit, std::uint8_t limit, Loop holds, Escape e
 // Barnsley's distance estimate: a negative size measure is floored and a vanishing derivative gives 1.
 template <class Orbit> long double barnsley_distance(Orbit orbit, std::uint8_t limit, long double bound) {
     TOrbit recorded;
-    const std::uint8_t n =
-        iterate_recording(orbit, limit, [bound](const Orbit& o) { return sum(o.z) < bound; }, recorded);
+    const std::uint8_t n = iterate_recording(
+        orbit, limit, [bound](const Orbit& o) { return sum(o.z) < bound; }, recorded);
     if (!(sum(orbit.z) > bound)) return 0;
     long double xd, yd;
     if (!derivative_in_bounds(recorded, n, bound * bound * bound * bound, xd, yd)) return 0;
@@ -228,7 +238,9 @@ long double TMandelbrot_Vector::compute_distance_estimator(long double x, long d
     return mandelbrot_distance(x, y, iteration_limit());
 }
 
-bool TMandelbrot_Vector::draws_random_numbers() const { return false; }
+bool TMandelbrot_Vector::draws_random_numbers() const {
+    return false;
+}
 
 // --- Julia: z² + (a, b) from the point, on real and imaginary parts ---
 
@@ -286,7 +298,9 @@ long double TJulia_Vector::compute_distance_estimator(long double x, long double
     return std::log(s) * std::sqrt(s) / derivative_size(xd, yd);
 }
 
-bool TJulia_Vector::draws_random_numbers() const { return false; }
+bool TJulia_Vector::draws_random_numbers() const {
+    return false;
+}
 
 // --- Barnsley 1 ---
 
@@ -316,7 +330,9 @@ long double TBarnsley1_Vector::compute_distance_estimator(long double x, long do
     return barnsley_distance(TBarnsley1_Orbit{{x, y}, initial_constant(x, y)}, limit, 2);
 }
 
-bool TBarnsley1_Vector::draws_random_numbers() const { return initialization == initialization_random; }
+bool TBarnsley1_Vector::draws_random_numbers() const {
+    return initialization == initialization_random;
+}
 
 // --- Barnsley 2 ---
 
@@ -349,7 +365,9 @@ long double TBarnsley2_Vector::compute_distance_estimator(long double x, long do
     return barnsley_distance(TBarnsley2_Orbit{{x, y}, initial_constant(x, y)}, limit, 1.9L);
 }
 
-bool TBarnsley2_Vector::draws_random_numbers() const { return initialization == initialization_random; }
+bool TBarnsley2_Vector::draws_random_numbers() const {
+    return initialization == initialization_random;
+}
 
 // --- Cardioid ---
 
@@ -384,18 +402,21 @@ long double TCardioid_Vector::compute_level_set(long double x, long double y) co
 
 long double TCardioid_Vector::compute_continuous_potential(long double x, long double y) const {
     const std::uint8_t limit = iteration_limit();
-    return plain_potential(TSquare_Orbit{{0, 0}, cardioid_constant(initialization, x, y, a(), b(), *this)}, limit,
-                           inside_radius(4));
+    return plain_potential(TSquare_Orbit{{0, 0}, cardioid_constant(initialization, x, y, a(), b(), *this)},
+                           limit, inside_radius(4));
 }
 
 long double TCardioid_Vector::compute_distance_estimator(long double x, long double y) const {
     const std::uint8_t limit = iteration_limit();
     return plain_distance(
-        TSquare_Orbit{{0, 0}, cardioid_constant(initialization, x, y, a(), b(), *this)}, limit, inside_radius(4),
-        [](const TSquare_Orbit& o) { return complex_abs(o.z) > 4; }, 256, [](TComplex z) { return std::fabs(sum(z)); });
+        TSquare_Orbit{{0, 0}, cardioid_constant(initialization, x, y, a(), b(), *this)}, limit,
+        inside_radius(4), [](const TSquare_Orbit& o) { return complex_abs(o.z) > 4; }, 256,
+        [](TComplex z) { return std::fabs(sum(z)); });
 }
 
-bool TCardioid_Vector::draws_random_numbers() const { return initialization == initialization_random; }
+bool TCardioid_Vector::draws_random_numbers() const {
+    return initialization == initialization_random;
+}
 
 // --- Fibonacci ---
 
@@ -419,10 +440,13 @@ long double TFibonacci_Vector::compute_distance_estimator(long double x, long do
     const std::uint8_t limit = iteration_limit();
     return plain_distance(
         TFibonacci_Orbit{{x, y}, {x, y}, initial_constant(x, y)}, limit, inside_radius(100000),
-        [](const TFibonacci_Orbit& o) { return sum(o.z) > 100000; }, 1e20L, [](TComplex z) { return sum(z); });
+        [](const TFibonacci_Orbit& o) { return sum(o.z) > 100000; }, 1e20L,
+        [](TComplex z) { return sum(z); });
 }
 
-bool TFibonacci_Vector::draws_random_numbers() const { return initialization == initialization_random; }
+bool TFibonacci_Vector::draws_random_numbers() const {
+    return initialization == initialization_random;
+}
 
 // --- Lambda ---
 
@@ -449,7 +473,9 @@ long double TLambda_Vector::compute_distance_estimator(long double x, long doubl
         [](const TLambda_Orbit& o) { return sum(o.z) > 100000; }, 1e20L, [](TComplex z) { return sum(z); });
 }
 
-bool TLambda_Vector::draws_random_numbers() const { return initialization == initialization_random; }
+bool TLambda_Vector::draws_random_numbers() const {
+    return initialization == initialization_random;
+}
 
 // --- Newton: the bailout looks at d, the value before the step, with radius 4, 16 or 2 ---
 
@@ -492,7 +518,9 @@ long double TNewton_Vector::compute_distance_estimator(long double x, long doubl
     return std::log(s) * std::sqrt(s) / d;
 }
 
-bool TNewton_Vector::draws_random_numbers() const { return initialization == initialization_random; }
+bool TNewton_Vector::draws_random_numbers() const {
+    return initialization == initialization_random;
+}
 
 // --- Spider ---
 
@@ -521,13 +549,16 @@ long double TSpider_Vector::compute_distance_estimator(long double x, long doubl
         [](TComplex z) { return sum(z); });
 }
 
-bool TSpider_Vector::draws_random_numbers() const { return initialization == initialization_random; }
+bool TSpider_Vector::draws_random_numbers() const {
+    return initialization == initialization_random;
+}
 
 // --- Sterling: z ← (z/a)^z / (b·z)² in its level set; the other methods are the Mandelbrot set's ---
 
 void TSterling_Vector::set_defaults() {
     TVector_Complex_Map::set_defaults();
-    apply_kind_defaults({"Sterling", -2.5L, 1.5L, -1.5L, 1.5L, 2.7182818L, 6.2831853L, 0, initialization_julia});
+    apply_kind_defaults(
+        {"Sterling", -2.5L, 1.5L, -1.5L, 1.5L, 2.7182818L, 6.2831853L, 0, initialization_julia});
 }
 
 // The only method whose limit may pass 255: it is held in 16 bits here.
@@ -559,4 +590,6 @@ long double TSterling_Vector::compute_distance_estimator(long double x, long dou
     return mandelbrot_distance(x, y, iteration_limit());
 }
 
-bool TSterling_Vector::draws_random_numbers() const { return false; }
+bool TSterling_Vector::draws_random_numbers() const {
+    return false;
+}

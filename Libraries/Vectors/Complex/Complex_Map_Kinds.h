@@ -6,15 +6,15 @@
 
 #define VELUTONE_COMPLEX_KIND(NAME)                                                                          \
     class NAME final : public TVector_Complex_Map {                                                          \
-    public:                                                                                                  \
-        explicit NAME(std::int32_t size) : TVector_Complex_Map(size) { NAME::set_defaults(); }              \
+      public:                                                                                                \
+        explicit NAME(std::int32_t size) : TVector_Complex_Map(size) { NAME::set_defaults(); }               \
         std::unique_ptr<TVector> create_copy() const override { return copy_map_as<NAME>(); }                \
         void set_defaults() override;                                                                        \
                                                                                                              \
-    protected:                                                                                               \
-        long double compute_level_set(long double x, long double y) const override;                         \
-        long double compute_continuous_potential(long double x, long double y) const override;              \
-        long double compute_distance_estimator(long double x, long double y) const override;                \
+      protected:                                                                                             \
+        long double compute_level_set(long double x, long double y) const override;                          \
+        long double compute_continuous_potential(long double x, long double y) const override;               \
+        long double compute_distance_estimator(long double x, long double y) const override;                 \
         bool draws_random_numbers() const override;                                                          \
     }
 

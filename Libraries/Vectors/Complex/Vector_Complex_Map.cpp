@@ -2,6 +2,7 @@
 
 #include "Checked.h"
 #include "Colors.h"
+#include "Float_Faults.h"
 #include "Number_Text.h"
 #include "Random.h"
 #include "String_Functions.h"
@@ -10,15 +11,14 @@
 #include "Work_Pool.h"
 
 #include <algorithm>
-#include <cfenv>
 #include <exception>
 #include <limits>
 #include <utility>
 #include <vector>
 
 const std::array<const char*, 12> map_parameter_names = {
-    "x (min)", "x (max)", "x (size)", "y (min)", "y (max)", "y (size)",
-    "Iterations", "Method", "Initialization", "a", "b", "c",
+    "x (min)",    "x (max)", "x (size)",       "y (min)", "y (max)", "y (size)",
+    "Iterations", "Method",  "Initialization", "a",       "b",       "c",
 };
 
 namespace {
@@ -39,17 +39,6 @@ int choice_of(long double entry) {
     return 0;
 }
 
-// The fault that started a chain wins: an overflow or a division by zero leaves infinities behind,
-// and those only later turn into invalid operations.
-void raise_evaluation_fault() {
-    const int raised = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
-    if (raised == 0) return;
-    std::feclearexcept(FE_ALL_EXCEPT);
-    if (raised & FE_DIVBYZERO) throw EZeroDivide(zero_divide_text);
-    if (raised & FE_OVERFLOW) throw EOverflow(overflow_text);
-    throw EInvalidOp(invalid_op_text);
-}
-
 // Messages of the points a worker evaluates, with the row of the point that showed them.
 struct THeld_Message {
     std::int32_t row;
@@ -64,7 +53,7 @@ struct TMessage_Hold {
 thread_local TMessage_Hold message_hold;
 
 class TScoped_Hold {
-public:
+  public:
     explicit TScoped_Hold(std::vector<THeld_Message>& messages) { message_hold.messages = &messages; }
     ~TScoped_Hold() { message_hold = {}; }
     TScoped_Hold(const TScoped_Hold&) = delete;
@@ -72,7 +61,8 @@ public:
 };
 
 void show_held(const std::vector<THeld_Message>& messages, size_t& shown, std::int32_t up_to_row) {
-    while (shown < messages.size() && messages[shown].row <= up_to_row) show_message(messages[shown++].text);
+    while (shown < messages.size() && messages[shown].row <= up_to_row)
+        show_message(messages[shown++].text);
 }
 
 // Evaluation results of one column of the range scan.
@@ -130,9 +120,13 @@ void TVector_Complex_Map::bring_methods_into_step() {
     initialization = choice_of(parameter_values[parameter_initialization]);
 }
 
-std::int32_t TVector_Complex_Map::columns() const { return round_to<std::int32_t>(parameter_values[parameter_x_size]); }
+std::int32_t TVector_Complex_Map::columns() const {
+    return round_to<std::int32_t>(parameter_values[parameter_x_size]);
+}
 
-std::int32_t TVector_Complex_Map::rows() const { return round_to<std::int32_t>(parameter_values[parameter_y_size]); }
+std::int32_t TVector_Complex_Map::rows() const {
+    return round_to<std::int32_t>(parameter_values[parameter_y_size]);
+}
 
 void TVector_Complex_Map::recompute_steps(std::int32_t columns, std::int32_t rows) {
     x_step = checked_divide(parameter_values[parameter_x_max] - parameter_values[parameter_x_min], columns);
@@ -184,14 +178,18 @@ TComplex TVector_Complex_Map::random_constant(long double p, long double q) cons
 
 void TVector_Complex_Map::clamp_iterations(TParameter_Block& block) {
     long double& iterations = block[parameter_iterations];
-    if (!(iterations >= 0)) iterations = 0;
-    else if (iterations > 255) iterations = 255;
+    if (!(iterations >= 0))
+        iterations = 0;
+    else if (iterations > 255)
+        iterations = 255;
 }
 
 // --- evaluation ---
 
 std::uint8_t TVector_Complex_Map::iteration_limit() const {
-    return round_to<std::uint8_t>(parameter_values[parameter_iterations]);
+    const long double limit = float_faults::round_even(parameter_values[parameter_iterations]);
+    if (!(limit >= 0 && limit <= 255)) throw ERangeError(range_check_error_text);
+    return static_cast<std::uint8_t>(limit);
 }
 
 TComplex TVector_Complex_Map::initial_constant(long double x, long double y) const {
@@ -205,31 +203,38 @@ TComplex TVector_Complex_Map::initial_constant(long double x, long double y) con
     }
 }
 
-void TVector_Complex_Map::raise_faults() { raise_evaluation_fault(); }
+void TVector_Complex_Map::raise_faults() {
+    float_faults::raise();
+}
 
 void TVector_Complex_Map::report(const std::string& text) {
-    if (message_hold.messages) message_hold.messages->push_back({message_hold.row, text});
-    else show_message(text);
+    if (message_hold.messages)
+        message_hold.messages->push_back({message_hold.row, text});
+    else
+        show_message(text);
 }
 
 long double TVector_Complex_Map::level_set(long double x, long double y) const {
-    std::feclearexcept(FE_ALL_EXCEPT);
+    float_faults::begin();
+    // The volatile store keeps the computation before the flag check.
     const volatile long double value = compute_level_set(x, y);
-    raise_evaluation_fault();
+    float_faults::raise();
     return value;
 }
 
 long double TVector_Complex_Map::continuous_potential(long double x, long double y) const {
-    std::feclearexcept(FE_ALL_EXCEPT);
+    float_faults::begin();
+    // The volatile store keeps the computation before the flag check.
     const volatile long double value = compute_continuous_potential(x, y);
-    raise_evaluation_fault();
+    float_faults::raise();
     return value;
 }
 
 long double TVector_Complex_Map::distance_estimator(long double x, long double y) const {
-    std::feclearexcept(FE_ALL_EXCEPT);
+    float_faults::begin();
+    // The volatile store keeps the computation before the flag check.
     const volatile long double value = compute_distance_estimator(x, y);
-    raise_evaluation_fault();
+    float_faults::raise();
     return value;
 }
 
@@ -270,7 +275,9 @@ long double TVector_Complex_Map::get_value(std::int32_t k) {
     return get_xy(k % w, k / w);
 }
 
-void TVector_Complex_Map::compute_range(int) { show_message(compute_range_message); }
+void TVector_Complex_Map::compute_range(int) {
+    show_message(compute_range_message);
+}
 
 bool TVector_Complex_Map::evaluates_in_parallel() const {
     return evaluation_threads != 1 && !draws_random_numbers() && TWork_Pool::shared().size() > 1;
@@ -297,9 +304,11 @@ void TVector_Complex_Map::update() {
     if (!evaluates_in_parallel()) {
         for (std::int32_t i = 0; i < w; ++i)
             for (std::int32_t j = 0; j < h; ++j) {
-                const long double v = get_xy(i, j);
-                if (v < min[dimension_z]) min[dimension_z] = v;
-                else if (v > max[dimension_z]) max[dimension_z] = v;
+                const long double v = evaluate_point(i, j);
+                if (v < min[dimension_z])
+                    min[dimension_z] = v;
+                else if (v > max[dimension_z])
+                    max[dimension_z] = v;
             }
         return;
     }
@@ -343,7 +352,8 @@ void TVector_Complex_Map::update() {
             if (range.min < min[dimension_z]) min[dimension_z] = range.min;
             if (range.max > max[dimension_z]) max[dimension_z] = range.max;
         }
-        for (const THeld_Message& message : range.messages) show_message(message.text);
+        for (const THeld_Message& message : range.messages)
+            show_message(message.text);
         if (range.error) std::rethrow_exception(range.error);
     }
 }
@@ -376,7 +386,7 @@ namespace {
 
 // Gives the grid its own sizes back however drawing ends.
 class TGrid_Restore {
-public:
+  public:
     TGrid_Restore(TParameter_Block& block, std::function<void()> recompute)
         : block_(block), columns_(block[parameter_x_size]), rows_(block[parameter_y_size]),
           recompute_(std::move(recompute)) {}
@@ -391,15 +401,33 @@ public:
     TGrid_Restore(const TGrid_Restore&) = delete;
     TGrid_Restore& operator=(const TGrid_Restore&) = delete;
 
-private:
+  private:
     TParameter_Block& block_;
     long double columns_, rows_;
     std::function<void()> recompute_;
 };
 
-TColor pixel_colour(long double value, long double low, long double high, std::int32_t colours) {
-    return color_palette().palette_color(TVector::map_to_pixels(0, colours, value, low, high));
-}
+// The colour of a value; neighbouring points often share their value, so the last one is kept.
+class TPixel_Colours {
+  public:
+    TPixel_Colours(long double low, long double high, std::int32_t colours)
+        : low_(low), high_(high), colours_(colours) {}
+    TColor of(long double value) {
+        if (known_ && value == last_value_) return last_colour_;
+        known_ = false;
+        last_colour_ = color_palette().palette_color(TVector::map_to_pixels(0, colours_, value, low_, high_));
+        last_value_ = value;
+        known_ = true;
+        return last_colour_;
+    }
+
+  private:
+    long double low_, high_;
+    std::int32_t colours_;
+    bool known_ = false;
+    long double last_value_ = 0;
+    TColor last_colour_ = clBlack;
+};
 
 } // namespace
 
@@ -420,12 +448,12 @@ void TVector_Complex_Map::draw(TCanvas& canvas, TColor, int left, int top, int r
         draw_in_parallel(canvas, width, height, low, high);
         return;
     }
-    const std::int32_t colours = color_palette().color_count();
+    TPixel_Colours colours(low, high, color_palette().color_count());
     for (std::int32_t i = 0; i < width && previewing; ++i) {
         for (std::int32_t j = 0; j < height && previewing; ++j) {
             TColor colour = clBlack;
             try {
-                colour = pixel_colour(get_xy(i, j), low, high, colours);
+                colour = colours.of(evaluate_point(i, j));
             } catch (const std::exception&) {
                 colour = clBlack;
             }
@@ -447,24 +475,30 @@ void TVector_Complex_Map::draw_in_parallel(TCanvas& canvas, std::int32_t width, 
     const auto& frozen = static_cast<const TVector_Complex_Map&>(*frozen_copy);
     const std::int32_t colours = color_palette().color_count();
     const unsigned workers = worker_count() - 1;
-    const std::int32_t window = static_cast<std::int32_t>(std::max(16u, 4 * (workers + 1)));
+    const std::int32_t window = static_cast<std::int32_t>(std::max(64u, 16 * (workers + 1)));
     const size_t column_height = static_cast<size_t>(std::max(height, 0));
 
     struct TSlot {
-        std::int32_t column = -1;
+        // The column whose colours the slot holds, -1 once painted; written with the mutex held.
+        std::atomic<std::int32_t> column{-1};
         std::vector<TColor> colours;
         std::vector<THeld_Message> messages;
     };
     std::vector<TSlot> slots(static_cast<size_t>(window));
-    for (TSlot& slot : slots) slot.colours.resize(column_height);
+    for (TSlot& slot : slots)
+        slot.colours.resize(column_height);
+    // Guarded by mutex. Each side is woken only when the other has something for it: the painter
+    // when the column it waits for is done, workers when painting makes room in the window.
     std::mutex mutex;
-    std::condition_variable changed;
+    std::condition_variable column_done, room;
     std::int32_t painted = 0;
     std::int32_t next = 0;
+    std::int32_t painter_waits_for = -1;
+    int workers_waiting = 0;
     bool stopped = false;
 
-    // Both run with the mutex held by `lock`.
     auto claimable = [&] { return !stopped && next < width && next < painted + window; };
+    // Called and returning with the mutex held by `lock`.
     auto colour_claimed = [&](std::unique_lock<std::mutex>& lock) {
         const std::int32_t i = next++;
         lock.unlock();
@@ -472,11 +506,12 @@ void TVector_Complex_Map::draw_in_parallel(TCanvas& canvas, std::int32_t width, 
         slot.messages.clear();
         {
             TScoped_Hold hold(slot.messages);
+            TPixel_Colours pixel_colours(low, high, colours);
             for (std::int32_t j = 0; j < height; ++j) {
                 message_hold.row = j;
                 TColor colour = clBlack;
                 try {
-                    colour = pixel_colour(frozen.evaluate_point(i, j), low, high, colours);
+                    colour = pixel_colours.of(frozen.evaluate_point(i, j));
                 } catch (...) {
                     colour = clBlack;
                 }
@@ -484,15 +519,20 @@ void TVector_Complex_Map::draw_in_parallel(TCanvas& canvas, std::int32_t width, 
             }
         }
         lock.lock();
-        slot.column = i;
-        changed.notify_all();
+        slot.column.store(i, std::memory_order_release);
+        if (painter_waits_for == i) column_done.notify_one();
     };
     auto worker = [&](int) {
         std::unique_lock lock(mutex);
         for (;;) {
-            changed.wait(lock, [&] { return stopped || next >= width || claimable(); });
-            if (!claimable()) return;
-            colour_claimed(lock);
+            if (stopped || next >= width) return;
+            if (claimable()) {
+                colour_claimed(lock);
+                continue;
+            }
+            ++workers_waiting;
+            room.wait(lock);
+            --workers_waiting;
         }
     };
 
@@ -501,24 +541,29 @@ void TVector_Complex_Map::draw_in_parallel(TCanvas& canvas, std::int32_t width, 
     // loop's destructor waits for them.
     struct TRelease {
         std::mutex& mutex;
-        std::condition_variable& changed;
+        std::condition_variable& room;
         bool& stopped;
         ~TRelease() {
             {
                 std::lock_guard lock(mutex);
                 stopped = true;
             }
-            changed.notify_all();
+            room.notify_all();
         }
-    } release{mutex, changed, stopped};
+    } release{mutex, room, stopped};
 
     for (std::int32_t i = 0; i < width && previewing; ++i) {
         TSlot& slot = slots[static_cast<size_t>(i % window)];
         {
             std::unique_lock lock(mutex);
-            while (slot.column != i) {
-                if (claimable()) colour_claimed(lock);
-                else changed.wait(lock);
+            while (slot.column.load(std::memory_order_relaxed) != i) {
+                if (claimable()) {
+                    colour_claimed(lock);
+                    continue;
+                }
+                painter_waits_for = i;
+                column_done.wait(lock);
+                painter_waits_for = -1;
             }
         }
         size_t shown = 0;
@@ -528,10 +573,10 @@ void TVector_Complex_Map::draw_in_parallel(TCanvas& canvas, std::int32_t width, 
         }
         {
             std::lock_guard lock(mutex);
-            slot.column = -1;
+            slot.column.store(-1, std::memory_order_relaxed);
             painted = i + 1;
+            if (workers_waiting > 0) room.notify_all();
         }
-        changed.notify_all();
         if (width > 32) process_events();
     }
 }

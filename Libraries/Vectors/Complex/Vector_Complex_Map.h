@@ -49,7 +49,7 @@ struct TMap_Area {
 };
 
 class TVector_Complex_Map : public TVector {
-public:
+  public:
     explicit TVector_Complex_Map(std::int32_t size) : TVector(size) {}
 
     void set_defaults() override;
@@ -109,7 +109,7 @@ public:
     void set_evaluation_threads(unsigned threads) { evaluation_threads = threads; }
     unsigned get_evaluation_threads() const { return evaluation_threads; }
 
-protected:
+  protected:
     virtual long double compute_level_set(long double x, long double y) const = 0;
     virtual long double compute_continuous_potential(long double x, long double y) const = 0;
     virtual long double compute_distance_estimator(long double x, long double y) const = 0;
@@ -152,7 +152,7 @@ protected:
     long double x_step = 0;
     long double y_step = 0;
 
-private:
+  private:
     void copy_map_state_to(TVector_Complex_Map& copy) const;
     void bring_methods_into_step();
     void recompute_steps(std::int32_t columns, std::int32_t rows);

@@ -42,7 +42,8 @@ struct TWork_Pool::TLoop_State {
 TWork_Pool::TWork_Pool(unsigned threads) {
     if (threads == 0) threads = 1;
     threads_.reserve(threads);
-    for (unsigned k = 0; k < threads; ++k) threads_.emplace_back([this] { work(); });
+    for (unsigned k = 0; k < threads; ++k)
+        threads_.emplace_back([this] { work(); });
 }
 
 TWork_Pool::~TWork_Pool() {
@@ -51,7 +52,8 @@ TWork_Pool::~TWork_Pool() {
         stopping_ = true;
     }
     wake_.notify_all();
-    for (auto& thread : threads_) thread.join();
+    for (auto& thread : threads_)
+        thread.join();
 }
 
 TWork_Pool& TWork_Pool::shared() {
@@ -117,7 +119,9 @@ void TParallel_Loop::wait_for(int index) {
     state_->changed.wait(lock, [&] { return state_->done[static_cast<size_t>(index)] != 0; });
 }
 
-void TParallel_Loop::cancel() { state_->cancelled = true; }
+void TParallel_Loop::cancel() {
+    state_->cancelled = true;
+}
 
 void TParallel_Loop::finish() {
     pool_.withdraw(state_);

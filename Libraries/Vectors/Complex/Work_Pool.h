@@ -12,7 +12,7 @@
 #include <vector>
 
 class TWork_Pool {
-public:
+  public:
     explicit TWork_Pool(unsigned threads);
     ~TWork_Pool();
     TWork_Pool(const TWork_Pool&) = delete;
@@ -24,7 +24,7 @@ public:
 
     struct TLoop_State;
 
-private:
+  private:
     friend class TParallel_Loop;
     void submit(const std::shared_ptr<TLoop_State>& loop);
     void withdraw(const std::shared_ptr<TLoop_State>& loop);
@@ -40,7 +40,7 @@ private:
 // task(0) .. task(count - 1) on up to `workers` pool threads. Tasks must not throw. The destructor
 // stops claiming and waits for the tasks that are running, so a task may refer to the caller's frame.
 class TParallel_Loop {
-public:
+  public:
     TParallel_Loop(TWork_Pool& pool, int count, unsigned workers, std::function<void(int)> task);
     ~TParallel_Loop();
     TParallel_Loop(const TParallel_Loop&) = delete;
@@ -55,7 +55,7 @@ public:
     // Waits until no worker runs a task of this loop any more.
     void finish();
 
-private:
+  private:
     TWork_Pool& pool_;
     std::shared_ptr<TWork_Pool::TLoop_State> state_;
 };

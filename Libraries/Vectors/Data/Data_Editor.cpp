@@ -16,7 +16,8 @@ constexpr std::int32_t unasked_zero_count = 100;
 
 std::string data_editor_text(TData_Vector& vector) {
     std::string text;
-    for (std::int32_t i = 1; i <= vector.get_size(); ++i) text += format_g(vector.get_value(i)) + " ";
+    for (std::int32_t i = 1; i <= vector.get_size(); ++i)
+        text += format_g(vector.get_value(i)) + " ";
     return text;
 }
 
@@ -28,7 +29,8 @@ void apply_data_editor_text(TData_Vector& vector, const std::string& text) {
     std::string rest = trim_blanks(text);
     int count = count_items(rest, ' ');
     vector.resize(count);
-    for (int k = 1; k <= count; ++k) vector.set_value(k, static_cast<double>(parse_real(split_at(rest, ' '))));
+    for (int k = 1; k <= count; ++k)
+        vector.set_value(k, static_cast<double>(parse_real(split_at(rest, ' '))));
 }
 
 std::optional<std::string> resize_data_editor_text(const std::string& text, const std::string& size_field) {
@@ -47,15 +49,19 @@ std::optional<std::string> resize_data_editor_text(const std::string& text, cons
             ask_question(many_zeros_question, TButtons::ok_cancel, TAnswer::cancel) != TAnswer::ok)
             return std::nullopt;
         std::string padded = text;
-        for (std::int64_t i = 0; i < m - k; ++i) padded += " 0";
+        for (std::int64_t i = 0; i < m - k; ++i)
+            padded += " 0";
         return padded;
     }
     std::string cut;
-    for (std::int64_t i = 0; i < m; ++i) cut += " " + split_at(rest, ' ');
+    for (std::int64_t i = 0; i < m; ++i)
+        cut += " " + split_at(rest, ' ');
     return cut;
 }
 
-std::string data_file_editor_text(const std::string& path) { return data_editor_text(*read_number_file(path)); }
+std::string data_file_editor_text(const std::string& path) {
+    return data_editor_text(*read_number_file(path));
+}
 
 void save_data_editor_text(const std::string& text, const std::string& path) {
     TData_Vector vector(-1);

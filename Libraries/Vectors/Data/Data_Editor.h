@@ -16,7 +16,7 @@ void apply_data_editor_text(TData_Vector& vector, const std::string& text);
 // Resize to the size field: the text padded with " 0" items or cut to its first items; nullopt when
 // nothing changes (equal sizes, a refused question, a field that is not an integer).
 std::optional<std::string> resize_data_editor_text(const std::string& text, const std::string& size_field);
-// Open data file: the editor text of the number file at path.
+// Open data file: the editor text of the number file at path. The number file's errors pass out.
 std::string data_file_editor_text(const std::string& path);
 // Save vector as data file: the items of the text written as a number file.
 void save_data_editor_text(const std::string& text, const std::string& path);

@@ -40,7 +40,8 @@ std::vector<std::unique_ptr<TVector>> read_file_by_extension(const std::string& 
     } else if (extension == ".BMP") {
         if (!load_bitmap) throw EInvalidGraphic("No bitmap decoder for " + path);
         std::unique_ptr<TPixel_Source> picture = load_bitmap(path);
-        for (auto& vector : convert_image(*picture)) result.push_back(std::move(vector));
+        for (auto& vector : convert_image(*picture))
+            result.push_back(std::move(vector));
     } else {
         std::unique_ptr<TData_Vector> vector = read_number_file(path);
         vector->set_name(file_title(path));
@@ -51,7 +52,8 @@ std::vector<std::unique_ptr<TVector>> read_file_by_extension(const std::string& 
 
 } // namespace
 
-std::vector<std::unique_ptr<TVector>> insert_from_file(const std::string& path, const TBitmap_Loader& load_bitmap) {
+std::vector<std::unique_ptr<TVector>> insert_from_file(const std::string& path,
+                                                       const TBitmap_Loader& load_bitmap) {
     try {
         return read_file_by_extension(path, load_bitmap);
     } catch (const std::exception& error) {
@@ -60,7 +62,9 @@ std::vector<std::unique_ptr<TVector>> insert_from_file(const std::string& path, 
     }
 }
 
-const char* decimals_name(TDecimals which) { return which == TDecimals::pi ? "pi" : "e"; }
+const char* decimals_name(TDecimals which) {
+    return which == TDecimals::pi ? "pi" : "e";
+}
 
 std::unique_ptr<TData_Vector> insert_decimals(TDecimals which, const std::string& examples_folder) {
     const char* name = decimals_name(which);

@@ -16,7 +16,8 @@ using TBitmap_Loader = std::function<std::unique_ptr<TPixel_Source>(const std::s
 // ".TXT" letters to codes, ".L" a Lindenmayer file, ".BMP" the image converter (Red, Green, Blue or
 // the one Converted Image), anything else a number file named after the file, given only when it has
 // at least two values. Extensions compare without case.
-std::vector<std::unique_ptr<TVector>> insert_from_file(const std::string& path, const TBitmap_Loader& load_bitmap);
+std::vector<std::unique_ptr<TVector>> insert_from_file(const std::string& path,
+                                                       const TBitmap_Loader& load_bitmap);
 
 enum class TDecimals { pi, e };
 

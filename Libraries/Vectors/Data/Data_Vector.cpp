@@ -21,7 +21,7 @@ const char* const read_beyond_end_text = "Read beyond end of file";
 // separate them. Reads whole lines from the file, so whatever follows the last number on its line is
 // passed over.
 class TNumber_Scanner {
-public:
+  public:
     explicit TNumber_Scanner(TText_Reader& file) : file_(file) {}
 
     // True while anything but blanks and line ends is left.
@@ -31,19 +31,21 @@ public:
     double next() {
         if (!find_token()) throw EInOutError(read_beyond_end_text);
         size_t start = position_;
-        while (position_ < line_.size() && !is_separator(line_[position_])) ++position_;
+        while (position_ < line_.size() && !is_separator(line_[position_]))
+            ++position_;
         std::optional<long double> value = try_parse_real(line_.substr(start, position_ - start));
         if (!value || std::fabs(*value) > std::numeric_limits<double>::max())
             throw EInOutError(invalid_numeric_input_text);
         return static_cast<double>(*value);
     }
 
-private:
+  private:
     static bool is_separator(char c) { return static_cast<unsigned char>(c) <= 32; }
 
     bool find_token() {
         for (;;) {
-            while (position_ < line_.size() && is_separator(line_[position_])) ++position_;
+            while (position_ < line_.size() && is_separator(line_[position_]))
+                ++position_;
             if (position_ < line_.size()) return true;
             if (file_.eof()) return false;
             line_ = file_.read_line();
@@ -110,9 +112,13 @@ long double TData_Vector::get_value(std::int32_t index) {
     return values_[static_cast<size_t>(index - 1)];
 }
 
-void TData_Vector::compute_range(int dimension) { standard_range_scan(dimension); }
+void TData_Vector::compute_range(int dimension) {
+    standard_range_scan(dimension);
+}
 
-void TData_Vector::update() { compute_range(dimension_y); }
+void TData_Vector::update() {
+    compute_range(dimension_y);
+}
 
 void TData_Vector::read_section(TText_Reader& file) {
     // Only a number file comes without a size, and it has no header: where the reader was handed
@@ -138,7 +144,8 @@ void TData_Vector::read_section(TText_Reader& file) {
 void TData_Vector::read_numbers(TText_Reader& file) {
     if (size > largest_read_count) throw ERangeError(range_check_error_text);
     TNumber_Scanner numbers(file);
-    for (std::int32_t i = 1; i <= size; ++i) set_value(i, numbers.next());
+    for (std::int32_t i = 1; i <= size; ++i)
+        set_value(i, numbers.next());
 }
 
 void TData_Vector::write_section(TText_Writer& file) {

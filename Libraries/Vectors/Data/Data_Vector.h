@@ -10,7 +10,7 @@
 #include <vector>
 
 class TData_Vector : public TVector {
-public:
+  public:
     static constexpr const char* data_type_word = "Data";
 
     // A wanted size below 1 leaves the size unknown (-1) until a read or a resize decides it.
@@ -43,7 +43,7 @@ public:
     // Element i is values()[i - 1].
     const std::vector<float>& values() const { return values_; }
 
-private:
+  private:
     std::vector<float> values_;
 };
 

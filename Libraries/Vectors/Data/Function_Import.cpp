@@ -36,9 +36,15 @@ std::unique_ptr<TData_Vector> function_vector(TFunction_Kind kind, const std::st
     for (std::int32_t i = 1; i <= size; ++i) {
         long double x = i * static_cast<long double>(step);
         switch (kind) {
-        case TFunction_Kind::sinus: vector->set_value(i, std::sin(x)); break;
-        case TFunction_Kind::cosinus: vector->set_value(i, std::cos(x)); break;
-        case TFunction_Kind::random: vector->set_value(i, random_uniform()); break;
+        case TFunction_Kind::sinus:
+            vector->set_value(i, std::sin(x));
+            break;
+        case TFunction_Kind::cosinus:
+            vector->set_value(i, std::cos(x));
+            break;
+        case TFunction_Kind::random:
+            vector->set_value(i, random_uniform());
+            break;
         }
     }
     return vector;

@@ -12,7 +12,9 @@ const char* const no_pixels_text = "The picture has no pixels";
 
 constexpr TColor background = clWhite;
 
-TColor plain_rgb(TColor colour) { return colour & 0xFFFFFF; }
+TColor plain_rgb(TColor colour) {
+    return colour & 0xFFFFFF;
+}
 
 void report(const TImage_Progress& progress, const char* phase, int done, int total) {
     if (progress) progress(phase, total > 0 ? static_cast<int>(100LL * done / total) : 0);
@@ -46,14 +48,16 @@ std::vector<std::unique_ptr<TData_Vector>> colour_to_rgb(const TPixel_Source& pi
     return rgb;
 }
 
-std::unique_ptr<TData_Vector> bitmap_to_vector(const TPixel_Source& picture, const TImage_Progress& progress) {
+std::unique_ptr<TData_Vector> bitmap_to_vector(const TPixel_Source& picture,
+                                               const TImage_Progress& progress) {
     const int width = picture.width(), height = picture.height();
     auto vector = std::make_unique<TData_Vector>(width);
     vector->set_name("Converted Image");
     for (int x = 0; x < width; ++x) {
         report(progress, image_phase_to_vector, x, width);
         int y = 0;
-        while (y < height && plain_rgb(picture.pixel(x, y)) == background) ++y;
+        while (y < height && plain_rgb(picture.pixel(x, y)) == background)
+            ++y;
         vector->set_value(x + 1, y < height ? height - 1 - y : 0);
     }
     return vector;

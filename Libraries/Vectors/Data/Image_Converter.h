@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-extern const char* const image_phase_scanning;     // "Scanning"
+extern const char* const image_phase_scanning;      // "Scanning"
 extern const char* const image_phase_colour_to_rgb; // "Color to RGB"
 extern const char* const image_phase_to_vector;     // "Bitmap to vector"
 

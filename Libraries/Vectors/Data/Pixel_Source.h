@@ -10,7 +10,7 @@
 VELUTONE_EXCEPTION(EInvalidGraphic, Exception);
 
 class TPixel_Source {
-public:
+  public:
     virtual ~TPixel_Source() = default;
     virtual int width() const = 0;
     virtual int height() const = 0;
@@ -19,7 +19,7 @@ public:
 };
 
 class TPixel_Buffer : public TPixel_Source {
-public:
+  public:
     TPixel_Buffer(int width, int height, TColor background = clWhite)
         : width_(width < 0 ? 0 : width), height_(height < 0 ? 0 : height),
           pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), background) {}
@@ -28,7 +28,7 @@ public:
     TColor pixel(int x, int y) const override { return pixels_[index(x, y)]; }
     void set_pixel(int x, int y, TColor colour) { pixels_[index(x, y)] = colour; }
 
-private:
+  private:
     size_t index(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(width_) + x; }
     int width_, height_;
     std::vector<TColor> pixels_;

@@ -19,7 +19,8 @@ void append_letter_codes(std::string_view text, std::vector<int>& codes) {
 }
 
 void set_codes(TData_Vector& vector, const std::vector<int>& codes) {
-    for (size_t i = 0; i < codes.size(); ++i) vector.set_value(static_cast<std::int32_t>(i + 1), codes[i]);
+    for (size_t i = 0; i < codes.size(); ++i)
+        vector.set_value(static_cast<std::int32_t>(i + 1), codes[i]);
 }
 
 } // namespace
@@ -45,11 +46,19 @@ std::unique_ptr<TData_Vector> text_vector(std::string_view text) {
 std::unique_ptr<TData_Vector> text_file_vector(const std::string& path) {
     TText_Reader file = TText_Reader::from_file(path);
     std::vector<int> codes;
-    while (!file.eof() && codes.size() < text_file_letter_limit) append_letter_codes(file.read_line(), codes);
+    while (!file.eof() && codes.size() < text_file_letter_limit)
+        append_letter_codes(file.read_line(), codes);
     auto vector = std::make_unique<TData_Vector>(checked_narrow<std::int32_t>(codes.size()));
     vector->set_name(file_title(path));
     set_codes(*vector, codes);
     return vector;
+}
+
+std::string text_with_file_appended(const std::string& text, const std::string& path) {
+    TText_Reader file = TText_Reader::from_file(path);
+    std::string joined = text;
+    while (!file.eof()) joined += file.read_line();
+    return joined;
 }
 
 std::string file_title(const std::string& path) {

@@ -18,5 +18,9 @@ std::unique_ptr<TData_Vector> text_vector(std::string_view text);
 // collected. EInOutError when the file cannot be read.
 std::unique_ptr<TData_Vector> text_file_vector(const std::string& path);
 
+// The text dialog's Open: every line of the file appended to the text, without line breaks between
+// them. EInOutError when the file cannot be read.
+std::string text_with_file_appended(const std::string& text, const std::string& path);
+
 // The file name without its folder and its extension.
 std::string file_title(const std::string& path);

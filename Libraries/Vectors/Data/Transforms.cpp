@@ -9,8 +9,8 @@
 #include <cmath>
 
 const std::array<const char*, 11> transform_names = {
-    "Mirror", "Invert", "Add constant", "Add cumulative", "Multiply with constant", "Difference",
-    "Absolute", "Ln", "Exp", "Sinus", "Cosinus"};
+    "Mirror", "Invert", "Add constant", "Add cumulative", "Multiply with constant", "Difference", "Absolute",
+    "Ln",     "Exp",    "Sinus",        "Cosinus"};
 
 namespace {
 
@@ -21,15 +21,24 @@ using real48 = double;
 
 long double element_function(TTransform transform, long double s, real48 argument) {
     switch (transform) {
-    case TTransform::mirror: return argument - s;
-    case TTransform::add_constant: return argument + s;
-    case TTransform::multiply_with_constant: return argument * s;
-    case TTransform::absolute: return std::fabs(s);
-    case TTransform::ln: return std::log(s);
-    case TTransform::exp: return std::exp(s);
-    case TTransform::sinus: return std::sin(s);
-    case TTransform::cosinus: return std::cos(s);
-    default: return s;
+    case TTransform::mirror:
+        return argument - s;
+    case TTransform::add_constant:
+        return argument + s;
+    case TTransform::multiply_with_constant:
+        return argument * s;
+    case TTransform::absolute:
+        return std::fabs(s);
+    case TTransform::ln:
+        return std::log(s);
+    case TTransform::exp:
+        return std::exp(s);
+    case TTransform::sinus:
+        return std::sin(s);
+    case TTransform::cosinus:
+        return std::cos(s);
+    default:
+        return s;
     }
 }
 
@@ -39,7 +48,9 @@ long double checked_element(TTransform transform, long double s, real48 argument
 
 } // namespace
 
-const char* transform_name(TTransform transform) { return transform_names[static_cast<size_t>(transform)]; }
+const char* transform_name(TTransform transform) {
+    return transform_names[static_cast<size_t>(transform)];
+}
 
 std::optional<TTransform> find_transform(const std::string& name) {
     for (size_t i = 0; i < transform_names.size(); ++i)
@@ -49,10 +60,13 @@ std::optional<TTransform> find_transform(const std::string& name) {
 
 std::optional<TTransform_Prompt> transform_prompt(TTransform transform) {
     switch (transform) {
-    case TTransform::mirror: return TTransform_Prompt{"Enter mirror", "Value", "0"};
+    case TTransform::mirror:
+        return TTransform_Prompt{"Enter mirror", "Value", "0"};
     case TTransform::add_constant:
-    case TTransform::multiply_with_constant: return TTransform_Prompt{"Enter constant", "Constant", "1"};
-    default: return std::nullopt;
+    case TTransform::multiply_with_constant:
+        return TTransform_Prompt{"Enter constant", "Constant", "1"};
+    default:
+        return std::nullopt;
     }
 }
 
@@ -76,7 +90,8 @@ std::unique_ptr<TData_Vector> transform_vector(TVector& source, TTransform trans
     result->set_name(source.get_name());
     switch (transform) {
     case TTransform::invert:
-        for (std::int32_t i = 1; i <= n; ++i) result->set_value(i, source.get_value(n + 1 - i));
+        for (std::int32_t i = 1; i <= n; ++i)
+            result->set_value(i, source.get_value(n + 1 - i));
         break;
     case TTransform::add_cumulative: {
         real48 sum = 0;
@@ -98,7 +113,8 @@ std::unique_ptr<TData_Vector> transform_vector(TVector& source, TTransform trans
         break;
     }
     default:
-        for (std::int32_t i = 1; i <= n; ++i) result->set_value(i, checked_element(transform, source.get_value(i), value));
+        for (std::int32_t i = 1; i <= n; ++i)
+            result->set_value(i, checked_element(transform, source.get_value(i), value));
         break;
     }
     return result;

@@ -46,11 +46,13 @@ int transform_default_dimension(const TVector& vector);
 // the prompt's value (ignored by transforms without one). Arithmetic faults raise EZeroDivide,
 // EInvalidOp or EOverflow; a result without elements (Difference of one element, an empty source)
 // raises EApplication_Error.
-std::unique_ptr<TData_Vector> transform_vector(TVector& source, TTransform transform, long double argument = 0);
+std::unique_ptr<TData_Vector> transform_vector(TVector& source, TTransform transform,
+                                               long double argument = 0);
 
 // Apply: selects the dimension on the source, asks the prompt (answer, when given, stands for what
 // the user typed), transforms and adds the result named name_field (the function name when empty).
 // Errors are shown as "This transformation lead to ... No vector has been added." Returns the added
 // vector or nullptr.
 TVector* apply_transform(TVector_Container& container, TVector& source, TTransform transform, int dimension,
-                         const std::string& name_field, const std::optional<std::string>& answer = std::nullopt);
+                         const std::string& name_field,
+                         const std::optional<std::string>& answer = std::nullopt);

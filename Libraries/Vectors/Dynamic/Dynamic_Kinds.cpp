@@ -21,28 +21,30 @@ long double sgn(long double v) {
 
 } // namespace
 
-//                                               class name            type word         vis  3D     lines
-//                                               X0    Y0   Z0   a      b      c
-const TDynamic_Defaults TChip_Vector::defaults = {"TChip_Vector", "Chip", 3,   false, false, 0, 0, 0,
-                                                  1.4L,           0.3L,   1.1L};
-const TDynamic_Defaults TGBM_Vector::defaults = {
-    "TGBM_Vector", "Gingerbreadman", 0, false, false, -0.1L, 0, 0, 0, 0, 0};
-const TDynamic_Defaults THenon_Vector::defaults = {
-    "THenon_Vector", "Henon", 2, false, false, 0, 0, 0, 1.4L, 0.3L, 0};
-const TDynamic_Defaults THopalong_Vector::defaults = {
-    "THopalong_Vector", "Hopalong", 3, false, false, 0, 0, 0, 1.4L, 0.3L, 1.1L};
-const TDynamic_Defaults TJulia_IIM_Vector::defaults = {
-    "TJulia_IIM_Vector", "Julia IIM", 2, false, false, 1, pi / 2, 0, 0, 1, 0};
-const TDynamic_Defaults TKamtorus_Vector::defaults = {
-    "TKamtorus_Vector", "Kamtorus", 2, false, false, 0, 0, 0, 1.3L, 0.2L, 0};
-const TDynamic_Defaults TLorenz_Vector::defaults = {"TLorenz_Vector", "Lorenz",  3, true, true, 3.051522L,
-                                                    1.592542L,        15.62388L, 5, 15,   1};
-const TDynamic_Defaults TMartin_Vector::defaults = {
-    "TMartin_Vector", "Martin", 2, false, false, 0, 0, 0, 3.14L, 0, 0};
-const TDynamic_Defaults TPolar_Vector::defaults = {
-    "TPolar_Vector", "Polar", 3, false, false, 0.2L, 0.2L, 0, 0.1L, 0.25L, 0.5L};
-const TDynamic_Defaults TPopcorn_Vector::defaults = {
-    "TPopcorn_Vector", "Popcorn", 1, false, false, 1, 3.14L, 0, 0.1L, 0, 0};
+// clang-format off
+//                                                    class name           type word         visible 3D     lines
+//                                                    X0         Y0         Z0         a      b      c
+const TDynamic_Defaults TChip_Vector::defaults =      {"TChip_Vector",      "Chip",           3, false, false,
+                                                       0,         0,         0,         1.4L,  0.3L,  1.1L};
+const TDynamic_Defaults TGBM_Vector::defaults =       {"TGBM_Vector",       "Gingerbreadman", 0, false, false,
+                                                       -0.1L,     0,         0,         0,     0,     0};
+const TDynamic_Defaults THenon_Vector::defaults =     {"THenon_Vector",     "Henon",          2, false, false,
+                                                       0,         0,         0,         1.4L,  0.3L,  0};
+const TDynamic_Defaults THopalong_Vector::defaults =  {"THopalong_Vector",  "Hopalong",       3, false, false,
+                                                       0,         0,         0,         1.4L,  0.3L,  1.1L};
+const TDynamic_Defaults TJulia_IIM_Vector::defaults = {"TJulia_IIM_Vector", "Julia IIM",      2, false, false,
+                                                       1,         pi / 2,    0,         0,     1,     0};
+const TDynamic_Defaults TKamtorus_Vector::defaults =  {"TKamtorus_Vector",  "Kamtorus",       2, false, false,
+                                                       0,         0,         0,         1.3L,  0.2L,  0};
+const TDynamic_Defaults TLorenz_Vector::defaults =    {"TLorenz_Vector",    "Lorenz",         3, true,  true,
+                                                       3.051522L, 1.592542L, 15.62388L, 5,     15,    1};
+const TDynamic_Defaults TMartin_Vector::defaults =    {"TMartin_Vector",    "Martin",         2, false, false,
+                                                       0,         0,         0,         3.14L, 0,     0};
+const TDynamic_Defaults TPolar_Vector::defaults =     {"TPolar_Vector",     "Polar",          3, false, false,
+                                                       0.2L,      0.2L,      0,         0.1L,  0.25L, 0.5L};
+const TDynamic_Defaults TPopcorn_Vector::defaults =   {"TPopcorn_Vector",   "Popcorn",        1, false, false,
+                                                       1,         3.14L,     0,         0.1L,  0,     0};
+// clang-format on
 
 void TChip_Vector::step() {
     const long double x = point[0], y = point[1];

@@ -21,8 +21,7 @@ TVector_Dynamic_System::TVector_Dynamic_System(std::int32_t size) : TVector(size
 
 void TVector_Dynamic_System::set_defaults() {
     visible_parameters = 0;
-    type_word = "Dynamic System";
-    name = type_word;
+    name = "Dynamic System";
     dimensions = {true, true, true};
     current_dimension = dimension_y;
     for (int p = p_x0; p < parameter_count; ++p)

@@ -93,6 +93,14 @@ void apply_editor_rules(TLindenmayer_Vector& vector, const TCollected_Rules& rul
     vector.build_rules(rules.rule_lines);
 }
 
+int edit_lindenmayer(TLindenmayer_Vector& vector,
+                     const std::function<int(TLindenmayer_Editor_State& state)>& run_dialog) {
+    TLindenmayer_Editor_State state = show_rules(vector.rule_list(), vector.get_depth(), vector.get_angle());
+    const int result = run_dialog(state);
+    if (result == edit_ok) apply_editor_rules(vector, collect_rules(state));
+    return result;
+}
+
 void save_lindenmayer_rules(const std::string& path, const TCollected_Rules& rules) {
     TLindenmayer_Vector file_vector(0);
     file_vector.build_rules(rules.rule_lines);

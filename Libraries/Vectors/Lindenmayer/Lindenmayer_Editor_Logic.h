@@ -6,6 +6,7 @@
 #include "Vector_Lindenmayer.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,11 @@ TCollected_Rules collect_rules(const TLindenmayer_Editor_State& state);
 
 // OK: the vector takes the depth and angle and is built from the rules; a build error propagates.
 void apply_editor_rules(TLindenmayer_Vector& vector, const TCollected_Rules& rules);
+// The whole of the vector's edit around a modal dialog: the dialog is filled from the vector's rules,
+// run (it returns edit_ok or edit_cancel and may change the state), and on OK its rules are applied.
+// ELindenmayerError when the vector has no tree; errors of the build propagate to the vector list.
+int edit_lindenmayer(TLindenmayer_Vector& vector,
+                     const std::function<int(TLindenmayer_Editor_State& state)>& run_dialog);
 // Save: builds the rules at the default depth and angle first, so an error leaves no file; then the
 // file carries the collected depth and angle.
 void save_lindenmayer_rules(const std::string& path, const TCollected_Rules& rules);

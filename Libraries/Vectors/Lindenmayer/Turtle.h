@@ -39,6 +39,16 @@ class TTurtle {
     std::uint8_t get_stack_count() const { return stack_count; }
 
   private:
+    // A drawing turns among few headings and returns to them through its saved positions, so the
+    // cosine and sine of recent headings are kept instead of computed again for every step.
+    struct TDirection {
+        TReal48 heading = 0;
+        long double cos = 1;
+        long double sin = 0;
+    };
+    const TDirection& direction(TReal48 heading);
+
+    std::array<TDirection, 64> directions{};
     TPosition current;
     std::array<TPosition, stack_size> stack{};
     std::uint8_t stack_count = 0;

@@ -15,7 +15,6 @@ TColor TImage_Pixel_Source::pixel(int x, int y) const {
 
 std::unique_ptr<TPixel_Source> load_bitmap_file(const std::string& path) {
     QImage image;
-    if (!image.load(QString::fromStdString(path)))
-        throw EInvalidGraphic("Cannot load the picture " + path);
+    if (!image.load(QString::fromStdString(path))) throw EInvalidGraphic("Cannot load the picture " + path);
     return std::make_unique<TImage_Pixel_Source>(image);
 }

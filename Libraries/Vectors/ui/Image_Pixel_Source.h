@@ -7,14 +7,14 @@
 #include <string>
 
 class TImage_Pixel_Source : public TPixel_Source {
-public:
+  public:
     // A null image raises EInvalidGraphic.
     explicit TImage_Pixel_Source(const QImage& image);
     int width() const override { return image_.width(); }
     int height() const override { return image_.height(); }
     TColor pixel(int x, int y) const override;
 
-private:
+  private:
     QImage image_;
 };
 

@@ -1,0 +1,222 @@
+#include "Vector_Choice.h"
+
+#include "Data_Importers.h"
+#include "Data_Editor.h"
+#include "Image_Pixel_Source.h"
+#include "Vector_Kinds.h"
+#include "Palette_Pictures.h"
+#include "Qt_Canvas.h"
+#include "User_Interface.h"
+#include "Vector_Editors.h"
+#include "Vector_Info.h"
+#include "Vector_Lindenmayer.h"
+#include "Vector_View.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace {
+
+const char* const first_page = "1D Fractals";
+const char* const file_types =
+    "Text files (*.txt)|*.txt|Bitmaps (*.bmp)|*.bmp|Numbers (*.prn)|*.prn|Lindenmayer files (*.l)|*.l";
+
+// Hints of the buttons that do more than create a kind with its palette size.
+const char* const hint_user = "Insert User defined Fractal";
+const char* const hint_numbers = "Insert Numbers";
+const char* const hint_pi = "Insert Decimals of Pi";
+const char* const hint_e = "Insert Decimals of E";
+const char* const hint_file = "Insert from File";
+const char* const hint_lindenmayer = "Insert Lindenmayer Fractal";
+
+class TBusy_Cursor {
+public:
+    TBusy_Cursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TBusy_Cursor() { QApplication::restoreOverrideCursor(); }
+};
+
+bool is(const TPalette_Button& entry, const char* hint) { return std::string(entry.hint) == hint; }
+
+// A sample of the kind drawn as its picture: how the first page shows what each button makes, and
+// how the generator pages get pictures that look like their kinds.
+QPixmap sample_picture(const TPalette_Button& entry, int edge, qreal ratio, int sample_size) {
+    try {
+        std::unique_ptr<TVector> sample;
+        if (is(entry, hint_lindenmayer))
+            sample = make_palette_lindenmayer();
+        else
+            sample = create_vector(entry.type_word, sample_size);
+        if (!sample) return {};
+        sample->update();
+        return vector_picture(*sample, edge, ratio);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+} // namespace
+
+const std::vector<TPalette_Button>& palette_buttons() {
+    static const std::vector<TPalette_Button> table = {
+        {"1D Fractals", "Uniform noise", "Uniform Noise", ""},
+        {"1D Fractals", "White noise (uniform)", "White Noise", ""},
+        {"1D Fractals", "Brown noise (Gaussian)", "Brown Noise", ""},
+        {"1D Fractals", "Fractional brownian motion", "fBM", ""},
+        {"1D Fractals", "Logistic function", "Logistic", ""},
+        {"1D Fractals", "Fibonacci numbers", "Fibonacci 1D", ""},
+        {"Dynamic Systems", "Chip fractal", "Chip", "BM_DS_CHIP"},
+        {"Dynamic Systems", "Gingerbreadman fractal", "Gingerbreadman", "BM_DS_GINGERBREADMAN"},
+        {"Dynamic Systems", "Henon fractal", "Henon", "BM_DS_HENON"},
+        {"Dynamic Systems", "Hopalong fractal", "Hopalong", "BM_DS_HOPALONG"},
+        {"Dynamic Systems", "Julia Inverse Iteration Method", "Julia IIM", "BM_DS_JULIA_IIM"},
+        {"Dynamic Systems", "Kamtorus fractal", "Kamtorus", "BM_DS_KAMTORUS"},
+        {"Dynamic Systems", "Lorenz fractal", "Lorenz", "BM_DS_LORENZ"},
+        {"Dynamic Systems", "Martin fractal", "Martin", "BM_DS_MARTIN"},
+        {"Dynamic Systems", "Polar fractal", "Polar", "BM_DS_POLAR"},
+        {"Dynamic Systems", "Popcorn fractal", "Popcorn", "BM_DS_POPCORN"},
+        {"Dynamic Systems", hint_user, "User defined", "BM_USER"},
+        {"Complex Maps", "Mandelbrot set", "Mandelbrot", "BM_CM_MANDELBROT"},
+        {"Complex Maps", "Julia set", "Julia", "BM_CM_JULIA"},
+        {"Complex Maps", "Barnsley 1", "Barnsley 1", "BM_CM_BARNSLEY1"},
+        {"Complex Maps", "Barnsley 2", "Barnsley 2", "BM_CM_BARNSLEY2"},
+        {"Complex Maps", "Multi mandel", "Cardioid", "BM_CM_MULTI_MANDELBROT"},
+        {"Complex Maps", "Fibonacci", "Fibonacci", "BM_CM_FIBONACCI"},
+        {"Complex Maps", "Lambda", "Lambda", "BM_CM_LAMBDA"},
+        {"Complex Maps", "Newton", "Newton", "BM_CM_NEWTON"},
+        {"Complex Maps", "Spider", "Spider", "BM_CM_SPIDER"},
+        {"Data", hint_numbers, "Data", "BM_NUMERIC"},
+        {"Data", "Insert Text", "Data", "BM_TEXT"},
+        {"Data", "Insert Function", "Data", "BM_FUNCTION"},
+        {"Data", hint_pi, "Data", "BM_PI"},
+        {"Data", hint_e, "Data", "BM_E"},
+        {"Data", hint_file, "Data", "BM_FILE_OPEN"},
+        {"Data", "Generate numbers", "Data", "BM_GENERATE"},
+        {"Other", hint_lindenmayer, "Lindenmayer", "BM_LINDENMAYER"},
+    };
+    return table;
+}
+
+TVector_Choice::TVector_Choice(QWidget* parent) : QTabWidget(parent) {
+    setObjectName("Vector_Choice");
+    setDocumentMode(true);
+    build();
+    setCurrentIndex(0);
+}
+
+void TVector_Choice::build() {
+    const int edge = vector_info().icon_size;
+    const qreal ratio = devicePixelRatioF() > 1.0 ? devicePixelRatioF() : qApp->devicePixelRatio();
+    QWidget* page = nullptr;
+    QHBoxLayout* row = nullptr;
+    std::string page_name;
+    for (const TPalette_Button& entry : palette_buttons()) {
+        if (!find_vector_kind(entry.type_word)) continue;
+        if (entry.page != page_name) {
+            if (row) row->addStretch(1);
+            page_name = entry.page;
+            page = new QWidget(this);
+            row = new QHBoxLayout(page);
+            row->setContentsMargins(2, 1, 2, 1);
+            row->setSpacing(2);
+            addTab(page, entry.page);
+        }
+        auto* button = new QToolButton(page);
+        button->setObjectName(entry.hint);
+        button->setAutoRaise(true);
+        button->setToolTip(entry.hint);
+        button->setIconSize(QSize(edge, edge));
+        button->setCursor(Qt::PointingHandCursor);
+        QPixmap picture;
+        if (page_name == first_page)
+            picture = sample_picture(entry, edge, ratio, 32);
+        else if (!named_picture(entry.picture, edge, ratio).isNull())
+            picture = named_picture(entry.picture, edge, ratio);
+        else
+            picture = sample_picture(entry, edge, ratio, find_vector_kind(entry.type_word)->palette_size);
+        button->setIcon(QIcon(picture));
+        // Buttons whose editor or dialog is not part of the program yet cannot make anything useful.
+        if (is(entry, hint_user))
+            button->setEnabled(find_vector_editor("User defined") != nullptr);
+        else if (is(entry, hint_numbers))
+            button->setEnabled(find_vector_editor("Data") != nullptr);
+        else if (std::string(entry.type_word) == "Data" && !is(entry, hint_pi) && !is(entry, hint_e) &&
+                 !is(entry, hint_file))
+            button->setEnabled(false);
+        const TPalette_Button* chosen = &entry;
+        connect(button, &QToolButton::clicked, this, [this, chosen] { create(*chosen); });
+        row->addWidget(button);
+    }
+    if (row) row->addStretch(1);
+}
+
+QToolButton* TVector_Choice::button(const std::string& hint) const {
+    return findChild<QToolButton*>(QString::fromStdString(hint));
+}
+
+void TVector_Choice::click(const std::string& hint) {
+    for (const TPalette_Button& entry : palette_buttons())
+        if (entry.hint == hint && find_vector_kind(entry.type_word)) {
+            create(entry);
+            return;
+        }
+}
+
+void TVector_Choice::set_dialog(const std::string& hint, std::function<std::unique_ptr<TVector>()> dialog) {
+    dialogs_.emplace_back(hint, std::move(dialog));
+    if (QToolButton* b = button(hint)) b->setEnabled(true);
+}
+
+void TVector_Choice::add_to_list(std::unique_ptr<TVector> vector) {
+    if (!view_) {
+        show_message("Cannot add vector, no container present");
+        return;
+    }
+    view_->add_vector(std::move(vector));
+}
+
+void TVector_Choice::add_all(std::vector<std::unique_ptr<TVector>> vectors) {
+    for (auto& vector : vectors)
+        if (vector) add_to_list(std::move(vector));
+}
+
+void TVector_Choice::create(const TPalette_Button& entry) {
+    for (auto& [hint, dialog] : dialogs_)
+        if (hint == entry.hint) {
+            if (auto vector = dialog()) add_to_list(std::move(vector));
+            return;
+        }
+    if (is(entry, hint_pi) || is(entry, hint_e)) {
+        auto which = is(entry, hint_pi) ? TDecimals::pi : TDecimals::e;
+        if (auto vector = insert_decimals(which, examples_folder_)) add_to_list(std::move(vector));
+        return;
+    }
+    if (is(entry, hint_file)) {
+        insert_from_file();
+        return;
+    }
+    if (is(entry, hint_numbers)) {
+        if (auto vector = insert_numbers()) add_to_list(std::move(vector));
+        return;
+    }
+    TBusy_Cursor busy;
+    std::unique_ptr<TVector> vector;
+    if (is(entry, hint_lindenmayer)) {
+        vector = make_palette_lindenmayer();
+    } else if (is(entry, hint_user)) {
+        vector = create_vector(entry.type_word, 0);
+        // Added whatever its editor answers.
+        if (vector) vector->edit();
+    } else {
+        const TVector_Kind* kind = find_vector_kind(entry.type_word);
+        if (kind) vector = kind->create(kind->palette_size);
+    }
+    if (vector) add_to_list(std::move(vector));
+}
+
+void TVector_Choice::insert_from_file() {
+    auto path = user_interface().choose_file_to_open("Open", file_types, "");
+    if (!path) return;
+    TBusy_Cursor busy;
+    add_all(::insert_from_file(*path, [](const std::string& file) { return load_bitmap_file(file); }));
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The generator palette above the vector list: pages of picture buttons, one per way to make a
+// vector. A click creates the vector with its kind's defaults and hands it to the vector list.
+#include <QTabWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+class TVector;
+class TVector_View;
+class QToolButton;
+
+// One button of the palette: how it looks and what it makes.
+struct TPalette_Button {
+    const char* page;
+    const char* hint;
+    // The kind it creates (empty for the buttons of the Data page that ask first).
+    const char* type_word;
+    // Our own picture for it; empty on the first page, whose pictures are sample vectors.
+    const char* picture;
+};
+
+// Every button in page order, including those whose kind this build lacks.
+const std::vector<TPalette_Button>& palette_buttons();
+
+class TVector_Choice : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit TVector_Choice(QWidget* parent = nullptr);
+
+    void set_vector_list(TVector_View* view) { view_ = view; }
+    void set_examples_folder(const std::string& folder) { examples_folder_ = folder; }
+    const std::string& examples_folder() const { return examples_folder_; }
+
+    // Hands the vector to the vector list; without one the vector is refused with a message.
+    void add_to_list(std::unique_ptr<TVector> vector);
+
+    // Dialogs of the Data page that come from other windows ("Insert Text", "Insert Function",
+    // "Generate numbers"); their buttons stay disabled until one is set.
+    void set_dialog(const std::string& hint, std::function<std::unique_ptr<TVector>()> dialog);
+
+    // The button with this hint, or nullptr when the build has no such kind.
+    QToolButton* button(const std::string& hint) const;
+    // What a click on the button with this hint does.
+    void click(const std::string& hint);
+
+private:
+    void build();
+    void create(const TPalette_Button& entry);
+    void insert_from_file();
+    void add_all(std::vector<std::unique_ptr<TVector>> vectors);
+
+    TVector_View* view_ = nullptr;
+    std::string examples_folder_;
+    std::vector<std::pair<std::string, std::function<std::unique_ptr<TVector>()>>> dialogs_;
+};

@@ -1,0 +1,128 @@
+#pragma once
+// A main window on the offscreen platform with settings in a temporary ini file, a recording MIDI
+// port instead of the system's, and a user interface that records messages and answers from scripts
+// while posted notifications travel the real queued path to the window.
+#include "Global_Refs.h"
+#include "Main_Window.h"
+#include "Qt_User_Interface.h"
+#include "Recording_Port.h"
+#include "Vector_Choice.h"
+#include "Vector_Container.h"
+#include "Vector_View.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <deque>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+inline QApplication& test_application() {
+    static int argc = 1;
+    static char name[] = "ui_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+class TTest_User_Interface : public TQt_User_Interface {
+public:
+    std::vector<std::string> messages, questions, file_captions;
+    std::deque<TAnswer> answers;
+    std::deque<std::optional<std::string>> files;
+
+    void show_message(const std::string& text) override { messages.push_back(text); }
+    TAnswer ask(const std::string& text, TButtons, TAnswer safe_answer) override {
+        questions.push_back(text);
+        if (answers.empty()) return safe_answer;
+        TAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::optional<std::string> input_box(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> choose_file_to_open(const std::string& caption, const std::string&,
+                                                   const std::string&) override {
+        return next_file(caption);
+    }
+    std::optional<std::string> choose_file_to_save(const std::string& caption, const std::string&,
+                                                   const std::string&, const std::string&) override {
+        return next_file(caption);
+    }
+
+private:
+    std::optional<std::string> next_file(const std::string& caption) {
+        file_captions.push_back(caption);
+        if (files.empty()) return std::nullopt;
+        auto file = files.front();
+        files.pop_front();
+        return file;
+    }
+};
+
+class Window_Test : public ::testing::Test {
+protected:
+    Window_Test() {
+        test_application();
+        ini_path = folder.filePath("settings.ini").toStdString();
+    }
+
+    void SetUp() override { open_window(); }
+    void TearDown() override { close_window(); }
+
+    std::unique_ptr<TGlobal> make_settings() {
+        return std::make_unique<TGlobal>(
+            std::make_unique<QSettings>(QString::fromStdString(ini_path), QSettings::IniFormat), nullptr,
+            VELUTONE_PROGRAM_DIR);
+    }
+
+    void open_window(const std::string& project = {}) {
+        settings = make_settings();
+        main = std::make_unique<TMain>(*settings, vectors, project);
+        ui.set_window(main.get());
+        ui.set_handler([this](const TPosted_Message& message) { main->handle_posted(message); });
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    }
+
+    void close_window() {
+        if (!main) return;
+        ui.answers.push_back(TAnswer::no);
+        main->close();
+        main.reset();
+        vectors.cleanup();
+        settings.reset();
+    }
+
+    std::string path(const char* name) const { return folder.filePath(name).toStdString(); }
+
+    TVector* click_palette(const char* hint) {
+        QToolButton* button = main->vector_choice().button(hint);
+        EXPECT_NE(button, nullptr) << hint;
+        if (!button) return nullptr;
+        button->click();
+        return vectors.find_vector_by_index(vectors.count() - 1);
+    }
+
+    QString row_text(int channel, int column) {
+        return main->channel_list().topLevelItem(channel - 1)->text(column);
+    }
+    QString aspect_caption(int aspect) { return main->aspect_button(aspect).text(); }
+
+    QTemporaryDir folder;
+    std::string ini_path;
+    TRecording_MIDI_Service service{{"Test port"}};
+    TMIDI_Service_Scope service_scope{service};
+    TTest_User_Interface ui;
+    TScoped_User_Interface ui_scope{ui};
+    TVector_Container vectors;
+    std::unique_ptr<TGlobal> settings;
+    std::unique_ptr<TMain> main;
+};
