@@ -80,7 +80,8 @@ long double TVector::get_max() const {
 }
 
 long double TVector::value_at(std::int32_t index) {
-    if (index > size) index = (index - 1) % size + 1;
+    // An empty vector has nothing to wrap onto; its own get_value reports the bad index.
+    if (index > size && size > 0) index = (index - 1) % size + 1;
     return get_value(index);
 }
 

@@ -181,6 +181,9 @@ TEST(Lindenmayer_Vector, DrawingNothingGivesSizeZeroAndElementReadsFail) {
               "ELindenmayerError: The L-system of Lindenmayer draws no lines");
     EXPECT_EQ(error_of([&] { vector->get_value(3); }),
               "ELindenmayerError: The L-system of Lindenmayer draws no lines");
+    // The music model reads through value_at, which must not wrap onto an empty series.
+    EXPECT_EQ(error_of([&] { vector->value_at(5); }),
+              "ELindenmayerError: The L-system of Lindenmayer draws no lines");
     vector->update(); // reads nothing
     TLine_Canvas canvas;
     vector->draw(canvas, clRed, 0, 0, 100, 100);

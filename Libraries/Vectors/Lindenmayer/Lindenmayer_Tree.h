@@ -50,7 +50,10 @@ class Tproduction {
 // double-size moment of a growing array.
 class TLine_Store {
   public:
-    void clear() { chunks.clear(), count = 0; }
+    void clear() {
+        chunks.clear();
+        count = 0;
+    }
     void push_back(const TLine& line);
     const TLine& operator[](std::int32_t i) const { return chunks[i >> chunk_bits][i & chunk_mask]; }
     std::int32_t size() const { return count; }
