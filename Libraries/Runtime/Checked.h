@@ -10,6 +10,7 @@
 
 extern const char* const range_check_error_text;
 extern const char* const integer_overflow_text;
+extern const char* const division_by_zero_text;
 
 template <class To, class From> To checked_narrow(From value) {
     static_assert(std::numeric_limits<To>::is_integer);

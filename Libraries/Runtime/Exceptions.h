@@ -32,6 +32,8 @@ public:
 VELUTONE_EXCEPTION(EIntError, Exception);
 VELUTONE_EXCEPTION(ERangeError, EIntError);
 VELUTONE_EXCEPTION(EIntOverflow, EIntError);
+// An integer division by zero (an orbit or a grid without points).
+VELUTONE_EXCEPTION(EDivByZero, EIntError);
 VELUTONE_EXCEPTION(EMathError, Exception);
 VELUTONE_EXCEPTION(EZeroDivide, EMathError);
 VELUTONE_EXCEPTION(EInvalidOp, EMathError);

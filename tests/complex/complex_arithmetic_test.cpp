@@ -19,7 +19,7 @@ TEST(Complex_Arithmetic, AbsoluteValueOfEachBranch) {
         {{-2, 0}, 2},
         {{4, 3}, 5},
         {{-1, 1}, std::sqrt(2.0L)},
-        // Parts whose squares would overflow an extended number.
+        // Real and imaginary parts whose squares would overflow an extended number.
         {{3e3000L, 4e3000L}, 5e3000L},
     };
     for (const auto& c : cases)

@@ -220,6 +220,34 @@ INSTANTIATE_TEST_SUITE_P(OtherInitialization, Complex_Kinds_Grid,
                                            std::make_tuple(size_t{8}, 2, 1)),
                          grid_case_name);
 
+TEST(Complex_Kinds, BarnsleyBranchesTakeZeroToTheRight) {
+    // z.re = 0 (Barnsley 1) and z = 0 (Barnsley 2's test is 0 there) take the branch z - 1.
+    struct {
+        const char* type_word;
+        long double x, y;
+    } const cases[] = {{"Barnsley 1", 0, 0.5L}, {"Barnsley 1", 0, -0.3L}, {"Barnsley 2", 0, 0}};
+    for (const auto& c : cases) {
+        auto map = std::find_if(kinds().begin(), kinds().end(), [&](const TKind_Case& k) {
+                       return std::string(k.type_word) == c.type_word;
+                   })->make();
+        for (int method = 0; method <= 2; ++method) {
+            const auto expected = reference_value(c.type_word, method, c.x, c.y, *map);
+            ASSERT_TRUE(expected);
+            EXPECT_EQ(evaluate(*map, method, c.x, c.y), *expected)
+                << c.type_word << " " << c.y << " " << method;
+        }
+        // The other branch would give another orbit.
+        reference::TKind mirrored = reference::kind(c.type_word);
+        mirrored.step = [](reference::TState& s) { s.z = (s.z + 1.0L) * s.c; };
+        const reference::TSettings settings{0.6L, 1.1L, 1, 255};
+        bool differs = false;
+        for (int method = 0; method <= 2; ++method)
+            differs |=
+                reference::evaluate(mirrored, method, c.x, c.y, settings) != evaluate(*map, method, c.x, c.y);
+        EXPECT_TRUE(differs) << c.type_word << " " << c.y;
+    }
+}
+
 TEST(Complex_Kinds, RandomInitializationDrawsTwoNumbersPerPoint) {
     for (size_t k = 2; k <= 8; ++k) {
         const TKind_Case& kind = kinds()[k];

@@ -29,7 +29,6 @@ const char* const get_value_message = "TMandelbrot_Vector.get_value: index out o
 const char* const compute_range_message = "May not be called";
 const char* const unknown_parameter_message = "Vector_Complex_Map: Parameter not found: ";
 const char* const preview_error_format = "This combination does not seem to work because of %s";
-const char* const division_by_zero_text = "Division by zero";
 
 // A method or initialization entry is honoured only when it rounds to 0, 1 or 2.
 int choice_of(long double entry) {

@@ -12,8 +12,6 @@
 #include <memory>
 #include <string>
 
-VELUTONE_EXCEPTION(EDivByZero, EIntError);
-
 using TParameter_Block = std::array<long double, 12>;
 
 // Indexes of the parameter block.

@@ -9,10 +9,6 @@
 
 namespace {
 
-// An integer division by zero (Kamtorus with fewer than one point per orbit). Kept local: the
-// complex maps declare the same class for themselves; callers catch it as EIntError.
-VELUTONE_EXCEPTION(EDivByZero, EIntError);
-
 constexpr long double pi = std::numbers::pi_v<long double>;
 
 long double sgn(long double v) {
@@ -97,7 +93,7 @@ void TPopcorn_Vector::step() {
 void TKamtorus_Vector::step() {
     const long double a = parameter(p_a), b = parameter(p_b);
     const std::int32_t per_orbit = trunc_to<std::int32_t>(size * b);
-    if (per_orbit == 0) throw EDivByZero("Division by zero");
+    if (per_orbit == 0) throw EDivByZero(division_by_zero_text);
     // Every orbit starts on the diagonal, a little further out than the one before.
     if (last_index % per_orbit == 0) point[0] = point[1] = (last_index / per_orbit + 1) * b * (1.0L / 3.0L);
     const long double x = point[0], y = point[1];
