@@ -238,9 +238,6 @@ long double TMandelbrot_Vector::compute_distance_estimator(long double x, long d
     return mandelbrot_distance(x, y, iteration_limit());
 }
 
-bool TMandelbrot_Vector::draws_random_numbers() const {
-    return false;
-}
 
 // --- Julia: z² + (a, b) from the point, on real and imaginary parts ---
 
@@ -298,9 +295,6 @@ long double TJulia_Vector::compute_distance_estimator(long double x, long double
     return std::log(s) * std::sqrt(s) / derivative_size(xd, yd);
 }
 
-bool TJulia_Vector::draws_random_numbers() const {
-    return false;
-}
 
 // --- Barnsley 1 ---
 
@@ -330,9 +324,6 @@ long double TBarnsley1_Vector::compute_distance_estimator(long double x, long do
     return barnsley_distance(TBarnsley1_Orbit{{x, y}, initial_constant(x, y)}, limit, 2);
 }
 
-bool TBarnsley1_Vector::draws_random_numbers() const {
-    return initialization == initialization_random;
-}
 
 // --- Barnsley 2 ---
 
@@ -365,9 +356,6 @@ long double TBarnsley2_Vector::compute_distance_estimator(long double x, long do
     return barnsley_distance(TBarnsley2_Orbit{{x, y}, initial_constant(x, y)}, limit, 1.9L);
 }
 
-bool TBarnsley2_Vector::draws_random_numbers() const {
-    return initialization == initialization_random;
-}
 
 // --- Cardioid ---
 
@@ -414,9 +402,6 @@ long double TCardioid_Vector::compute_distance_estimator(long double x, long dou
         [](TComplex z) { return std::fabs(sum(z)); });
 }
 
-bool TCardioid_Vector::draws_random_numbers() const {
-    return initialization == initialization_random;
-}
 
 // --- Fibonacci ---
 
@@ -444,9 +429,6 @@ long double TFibonacci_Vector::compute_distance_estimator(long double x, long do
         [](TComplex z) { return sum(z); });
 }
 
-bool TFibonacci_Vector::draws_random_numbers() const {
-    return initialization == initialization_random;
-}
 
 // --- Lambda ---
 
@@ -473,9 +455,6 @@ long double TLambda_Vector::compute_distance_estimator(long double x, long doubl
         [](const TLambda_Orbit& o) { return sum(o.z) > 100000; }, 1e20L, [](TComplex z) { return sum(z); });
 }
 
-bool TLambda_Vector::draws_random_numbers() const {
-    return initialization == initialization_random;
-}
 
 // --- Newton: the bailout looks at d, the value before the step, with radius 4, 16 or 2 ---
 
@@ -518,9 +497,6 @@ long double TNewton_Vector::compute_distance_estimator(long double x, long doubl
     return std::log(s) * std::sqrt(s) / d;
 }
 
-bool TNewton_Vector::draws_random_numbers() const {
-    return initialization == initialization_random;
-}
 
 // --- Spider ---
 
@@ -549,9 +525,6 @@ long double TSpider_Vector::compute_distance_estimator(long double x, long doubl
         [](TComplex z) { return sum(z); });
 }
 
-bool TSpider_Vector::draws_random_numbers() const {
-    return initialization == initialization_random;
-}
 
 // --- Sterling: z ← (z/a)^z / (b·z)² in its level set; the other methods are the Mandelbrot set's ---
 
@@ -590,6 +563,3 @@ long double TSterling_Vector::compute_distance_estimator(long double x, long dou
     return mandelbrot_distance(x, y, iteration_limit());
 }
 
-bool TSterling_Vector::draws_random_numbers() const {
-    return false;
-}

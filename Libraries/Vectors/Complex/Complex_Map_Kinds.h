@@ -1,34 +1,35 @@
 #pragma once
 // The ten escape-time maps. Each gives its defaults and the three estimation methods of one point;
 // everything else is the complex map's. Mandelbrot and Julia work on real and imaginary parts
-// directly; the others iterate complex values and choose their constant by the initialization.
+// directly and ignore the initialization; the others iterate complex values and choose their
+// constant by it.
 #include "Vector_Complex_Map.h"
 
-#define VELUTONE_COMPLEX_KIND(NAME)                                                                          \
+#define VELUTONE_COMPLEX_KIND(NAME, CHOOSES_CONSTANT)                                                        \
     class NAME final : public TVector_Complex_Map {                                                          \
-      public:                                                                                                \
+    public:                                                                                                  \
         explicit NAME(std::int32_t size) : TVector_Complex_Map(size) { NAME::set_defaults(); }               \
         std::unique_ptr<TVector> create_copy() const override { return copy_map_as<NAME>(); }                \
         void set_defaults() override;                                                                        \
                                                                                                              \
-      protected:                                                                                             \
+    protected:                                                                                               \
         long double compute_level_set(long double x, long double y) const override;                          \
         long double compute_continuous_potential(long double x, long double y) const override;               \
         long double compute_distance_estimator(long double x, long double y) const override;                 \
-        bool draws_random_numbers() const override;                                                          \
+        bool chooses_constant() const override { return CHOOSES_CONSTANT; }                                  \
     }
 
-VELUTONE_COMPLEX_KIND(TMandelbrot_Vector);
-VELUTONE_COMPLEX_KIND(TJulia_Vector);
-VELUTONE_COMPLEX_KIND(TBarnsley1_Vector);
-VELUTONE_COMPLEX_KIND(TBarnsley2_Vector);
+VELUTONE_COMPLEX_KIND(TMandelbrot_Vector, false);
+VELUTONE_COMPLEX_KIND(TJulia_Vector, false);
+VELUTONE_COMPLEX_KIND(TBarnsley1_Vector, true);
+VELUTONE_COMPLEX_KIND(TBarnsley2_Vector, true);
 // The palette's "Multi mandel": z² + c from 0 with a constant in polar form.
-VELUTONE_COMPLEX_KIND(TCardioid_Vector);
-VELUTONE_COMPLEX_KIND(TFibonacci_Vector);
-VELUTONE_COMPLEX_KIND(TLambda_Vector);
-VELUTONE_COMPLEX_KIND(TNewton_Vector);
-VELUTONE_COMPLEX_KIND(TSpider_Vector);
+VELUTONE_COMPLEX_KIND(TCardioid_Vector, true);
+VELUTONE_COMPLEX_KIND(TFibonacci_Vector, true);
+VELUTONE_COMPLEX_KIND(TLambda_Vector, true);
+VELUTONE_COMPLEX_KIND(TNewton_Vector, true);
+VELUTONE_COMPLEX_KIND(TSpider_Vector, true);
 // Only a project file creates it; its potential and distance are the Mandelbrot set's.
-VELUTONE_COMPLEX_KIND(TSterling_Vector);
+VELUTONE_COMPLEX_KIND(TSterling_Vector, false);
 
 #undef VELUTONE_COMPLEX_KIND

@@ -111,9 +111,11 @@ class TVector_Complex_Map : public TVector {
     virtual long double compute_level_set(long double x, long double y) const = 0;
     virtual long double compute_continuous_potential(long double x, long double y) const = 0;
     virtual long double compute_distance_estimator(long double x, long double y) const = 0;
+    // Whether the kind picks its constant by the initialization (Mandelbrot, Julia and Sterling do not).
+    virtual bool chooses_constant() const = 0;
     // Whether an evaluation draws from the shared random generator: such a map is evaluated on the
     // calling thread in the grid's order so that it keeps the generator's exact stream.
-    virtual bool draws_random_numbers() const { return false; }
+    bool draws_random_numbers() const { return chooses_constant() && initialization == initialization_random; }
 
     struct TKind_Defaults {
         const char* type_word;
