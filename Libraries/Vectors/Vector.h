@@ -90,6 +90,8 @@ protected:
         copy_common_to(*copy);
         return copy;
     }
+    // A one-dimensional series as a curve: elements 1..size left to right, scaled between the bounds.
+    void draw_series(TCanvas& canvas, TColor pen, int left, int top, int right, int bottom);
     // The standard range scan of dimension d over elements 1..size in order.
     void standard_range_scan(int d);
 

@@ -90,17 +90,7 @@ void T1D_Vector::write_section(TText_Writer& file) {
 }
 
 void T1D_Vector::draw(TCanvas& canvas, TColor pen, int left, int top, int right, int bottom) {
-    if (size < 2) return;
-    canvas.set_pen_color(pen);
-    canvas.set_pen_width(1);
-    int width = right - left;
-    int height = bottom - top;
-    double low = static_cast<double>(get_min());
-    double high = static_cast<double>(get_max());
-    canvas.move_to(left, top + height - map_to_pixels(0, height, get_value(1), low, high));
-    for (std::int32_t i = 2; i <= size; ++i)
-        canvas.line_to(left + map_to_pixels(0, width, i, 0, size),
-                       top + height - map_to_pixels(0, height, get_value(i), low, high));
+    draw_series(canvas, pen, left, top, right, bottom);
 }
 
 // ---- Noise ----
