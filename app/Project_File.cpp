@@ -68,7 +68,8 @@ void read_vector_list(TText_Reader& file, TVector_Container& vectors) {
         if (!header.empty()) {
             std::string type_word = split_at(header, ':');
             std::string name = split_at(header, '=');
-            std::int32_t size = parse_integer(header);
+            // A count beyond 16 bits is refused before any kind allocates its elements.
+            std::int32_t size = integer_value(header);
             std::unique_ptr<TVector> vector = create_vector(type_word, size);
             if (!vector) {
                 vector_info().extended_format = false;

@@ -13,6 +13,7 @@
 #include "Window_Messages.h"
 #include "synth/Synth_Port.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -22,7 +23,7 @@ const std::array<const char*, 6> denominator_texts = {"1", "2", "4", "8", "16", 
 namespace {
 
 const char* const project_filter = "Velutone file (*.vlt)|*.vlt";
-const char* const save_filter = "Velutone file (*.vlt)|*.vlt|MIDI file (*.mid)|*.mid";
+const char* const save_filter = "Velutone file (*.vlt)|*.vlt|MIDI file (*.mid)|*.mid|WAV audio (*.wav)|*.wav";
 
 const char* const no_sound_card_text =
     "Your computer does not have any sound card. You can create music, but you cannot play it. However, "
@@ -150,8 +151,8 @@ bool TWorkspace::save() {
     }
     notify([](TWorkspace_View& v) { v.busy(true); });
     TFinally restore{[this] { notify([](TWorkspace_View& v) { v.busy(false); }); }};
-    write_file(file_name_);
-    return true;
+    // A save that failed must not let the unsaved-changes question go on to discard the piece.
+    return write_file(file_name_);
 }
 
 bool TWorkspace::save_as() {
@@ -203,15 +204,16 @@ void TWorkspace::update_caption(const std::string& path) {
 bool TWorkspace::write_file(const std::string& path) {
     vector_info().extended_format = true;
     try {
+        bool written = true;
         if (ends_with(path, ".mid"))
-            export_midi(path);
+            written = export_midi(path);
         else if (ends_with(path, ".wav"))
-            render_wav(path);
+            written = render_wav(path);
         else
             write_project(path);
         file_name_ = path;
         update_caption(path);
-        return true;
+        return written;
     } catch (const std::exception& error) {
         show_message(error_report("Cannot write: ", path, error));
         return false;
@@ -239,14 +241,16 @@ void TWorkspace::write_project(const std::string& path) {
     vector_list_.set_modified(false);
 }
 
-void TWorkspace::export_midi(const std::string& path) {
+bool TWorkspace::export_midi(const std::string& path) {
     regenerate_ = true;
-    if (compose()) TMIDI_Out_File(path).write_midi_file(events_);
+    if (!compose()) return false;
+    TMIDI_Out_File(path).write_midi_file(events_);
+    return true;
 }
 
-void TWorkspace::render_wav(const std::string& path) {
+bool TWorkspace::render_wav(const std::string& path) {
     regenerate_ = true;
-    if (!compose()) return;
+    if (!compose()) return false;
     std::string soundfont = find_soundfont();
     if (soundfont.empty())
         throw EMIDI_Port_Error("No SoundFont is installed for the Velutone synthesizer (Debian package "
@@ -259,6 +263,7 @@ void TWorkspace::render_wav(const std::string& path) {
         messages.push_back({e->time(), e->status_byte(), e->byte1(), e->byte2()});
     }
     ::render_wav(messages, player_.period(), soundfont, path);
+    return true;
 }
 
 bool TWorkspace::load_project(const std::string& path) {
@@ -322,6 +327,10 @@ void TWorkspace::load_vectors() {
     if (!path) return;
     stop();
     settings_.last_dir() = folder_part(*path);
+    // As in a project read, the vectors are read with the Global mode off; a mode that was on is then
+    // switched on again so that the shared ranges cover the added vectors too.
+    const bool global = vector_info().global_range;
+    vector_list_.compute_global_ranges(false);
     try {
         TText_Reader file = TText_Reader::from_file(*path);
         read_global_section(file, true);
@@ -329,6 +338,7 @@ void TWorkspace::load_vectors() {
     } catch (const std::exception& error) {
         show_message(error.what());
     }
+    vector_list_.compute_global_ranges(global);
     vector_list_.redraw();
     notify([](TWorkspace_View& v) { v.vectors_changed(); });
     set_modified();
@@ -386,7 +396,9 @@ void TWorkspace::show_settings() {
     controls_.beats_text = format_d(beats_);
     controls_.denominator_selection = denominator_index_ >= 0 && denominator_index_ <= 5 ? denominator_index_ : -1;
     controls_.measures_text = format_d(measures_);
-    controls_.tempo_position = tempo_;
+    // The tempo bar only has the positions 32..1024: a tempo read from a file beyond them shows (and is
+    // read back before the next generation) as the nearest end, as the bar itself would place it.
+    controls_.tempo_position = std::clamp<int>(tempo_, 32, 1024);
     notify([](TWorkspace_View& v) { v.controls_changed(); });
     for (int c = 1; c <= 16; ++c) notify([c](TWorkspace_View& v) { v.channel_row_changed(c); });
 }
@@ -625,7 +637,8 @@ void TWorkspace::toggle_global() {
     transport_.global_down = on;
     transport_.global_hint = on ? "Switch global off" : "Switch global on";
     vector_list_.compute_global_ranges(on);
-    set_modified();
+    // The aspects scale from the new ranges: a resumed Play must not go on with the old events.
+    changed();
     notify([](TWorkspace_View& v) {
         v.transport_changed();
         v.vectors_changed();

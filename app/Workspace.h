@@ -94,8 +94,9 @@ public:
     void load_vectors();
     bool open_example();
     void push_recent_file(const std::string& path);
-    void export_midi(const std::string& path);
-    void render_wav(const std::string& path);
+    // Both answer false when there was no music, so nothing was written.
+    bool export_midi(const std::string& path);
+    bool render_wav(const std::string& path);
 
     // Settings controls.
     void read_settings_controls();

@@ -104,8 +104,12 @@ int write_three(const TMIDI_Event& event, std::string& bytes) {
 }
 } // namespace
 
+// A data byte above 127 would read as a status byte and corrupt the stream (a project file may ask for
+// such a velocity, since reading does not validate the aspects).
 TNote_On::TNote_On(std::int32_t time, int channel, int note, int velocity)
-    : TMIDI_Event(time, channel, midi_note_on, note, velocity) {}
+    : TMIDI_Event(time, channel, midi_note_on, note, velocity) {
+    if (note > 127 || velocity > 127) throw ERangeError(range_check_error_text);
+}
 std::string TNote_On::byte1_text() const {
     return midi_note_text(byte1());
 }

@@ -4,6 +4,7 @@
 #include "Palette_Pictures.h"
 #include "Patch_Names.h"
 #include "Qt_Canvas.h"
+#include "Qt_User_Interface.h"
 #include "Vector_Choice.h"
 #include "Vector_Info.h"
 #include "Vector_View.h"
@@ -40,11 +41,16 @@ const std::array<const char*, 4> aspect_captions = {"&Notes", "&Duration", "&Spe
 const std::array<const char*, 4> aspect_button_names = {"MIDI_Notes_Button", "MIDI_Duration_Button",
                                                         "MIDI_Speed_Button", "MIDI_Time_Button"};
 const std::array<const char*, 4> aspect_pictures = {"Notes", "Duration", "Speed", "Time"};
+constexpr std::int16_t starting_vector_panel_width = 185;
 const std::array<const char*, 4> recent_names = {"Menu_File_1", "Menu_File_2", "Menu_File_3", "Menu_File_4"};
 
-QString text(const std::string& s) { return QString::fromStdString(s); }
+QString text(const std::string& s) {
+    return QString::fromStdString(s);
+}
 // Menu and button captions treat "&" as a mnemonic; a vector's name is shown as it is.
-QString literal_caption(const std::string& s) { return text(s).replace("&", "&&"); }
+QString literal_caption(const std::string& s) {
+    return text(s).replace("&", "&&");
+}
 
 // "%s (X)", "%s (Y)", "%s (Z)"
 std::string music_from(const TMIDI_Channel& channel) {
@@ -57,9 +63,11 @@ std::string music_from(const TMIDI_Channel& channel) {
 
 void set_combo_items(QComboBox& combo, const std::vector<std::string>& items, int selection) {
     QStringList wanted;
-    for (const auto& item : items) wanted << text(item);
+    for (const auto& item : items)
+        wanted << text(item);
     QStringList present;
-    for (int i = 0; i < combo.count(); ++i) present << combo.itemText(i);
+    for (int i = 0; i < combo.count(); ++i)
+        present << combo.itemText(i);
     if (present != wanted) {
         combo.clear();
         combo.addItems(wanted);
@@ -108,16 +116,24 @@ TMain::TMain(TGlobal& settings, TVector_Container& vectors, const std::string& p
     splitter_vertical_->addWidget(splitter_horizontal_);
     splitter_vertical_->setStretchFactor(0, 0);
     splitter_vertical_->setStretchFactor(1, 1);
-    splitter_vertical_->setSizes({185, 560});
+    splitter_vertical_->setSizes({starting_vector_panel_width, 560});
     column->addWidget(splitter_vertical_, 1);
     setCentralWidget(central);
     build_menus();
-    resize(760, 580);
+    // The controls under the channel list keep their full height; the channel list takes what is left.
+    panel_buttons_->setMinimumHeight(panel_buttons_->minimumSizeHint().height());
+    splitter_horizontal_->setSizes({400, panel_buttons_->sizeHint().height()});
+    resize(800, 600);
 
     vector_choice_->set_vector_list(vector_view_);
     connect(vector_view_, &TVector_View::selection_changed_for_menus, this, [this] { update_edit_menu(); });
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { update_edit_menu(); });
 
+    // Dialogs open over this window and posted notifications come here from now on.
+    if (auto* qt = dynamic_cast<TQt_User_Interface*>(&user_interface())) {
+        qt->set_window(this);
+        qt->set_handler([this](const TPosted_Message& message) { handle_posted(message); });
+    }
     workspace_->set_view(this);
     workspace_->start_up();
     if (!project.empty()) {
@@ -129,18 +145,35 @@ TMain::TMain(TGlobal& settings, TVector_Container& vectors, const std::string& p
     vector_choice_->set_examples_folder(settings_.program_dir() + "Examples");
     controls_changed();
     transport_changed();
-    for (int c = 1; c <= 16; ++c) update_channel_row(c);
+    for (int c = 1; c <= 16; ++c)
+        update_channel_row(c);
     update_edit_menu();
     QCoreApplication::processEvents();
 }
 
 TMain::~TMain() {
+    if (auto* qt = dynamic_cast<TQt_User_Interface*>(&user_interface())) {
+        qt->set_handler({});
+        qt->set_window(nullptr);
+    }
     workspace_->set_view(nullptr);
     workspace_->stop();
+    // The widgets go before the workspace whose lists they show.
+    disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
+    delete centralWidget();
+    vector_view_ = nullptr;
+    channels_ = nullptr;
+    aspect_buttons_ = {};
+    gauge_ = nullptr;
+    beats_ = nullptr;
 }
 
-QAction* TMain::action(const char* name) const { return findChild<QAction*>(name); }
-QToolButton* TMain::tool_button(const char* name) const { return findChild<QToolButton*>(name); }
+QAction* TMain::action(const char* name) const {
+    return findChild<QAction*>(name);
+}
+QToolButton* TMain::tool_button(const char* name) const {
+    return findChild<QToolButton*>(name);
+}
 
 // ---- building ----------------------------------------------------------------------------------------
 
@@ -157,7 +190,9 @@ QAction* TMain::add_item(QMenu* menu, const char* name, const char* caption, con
 void TMain::build_menus() {
     TWorkspace& ws = *workspace_;
     // A key that two items carry belongs to the item of the earlier menu; the later one only shows it.
-    auto shown_only = [](QAction* item, const char* shortcut) { item->setText(item->text() + "\t" + shortcut); };
+    auto shown_only = [](QAction* item, const char* shortcut) {
+        item->setText(item->text() + "\t" + shortcut);
+    };
     auto later = [](QAction* item) { item->setEnabled(false); };
 
     QMenu* file = menuBar()->addMenu("&File");
@@ -192,7 +227,8 @@ void TMain::build_menus() {
     assign->menuAction()->setObjectName("Assign2");
     const char* assign_names[4] = {"Notes2", "Duration2", "Speed2", "Time2"};
     for (int a = 0; a < 4; ++a)
-        add_item(assign, assign_names[a], aspect_captions[static_cast<size_t>(a)], "", [this, a] { assign_to(a); });
+        add_item(assign, assign_names[a], aspect_captions[static_cast<size_t>(a)], "",
+                 [this, a] { assign_to(a); });
     edit_menu_->addSeparator();
     QMenu* paste = edit_menu_->addMenu("&Paste");
     paste->menuAction()->setObjectName("Paste1");
@@ -206,21 +242,28 @@ void TMain::build_menus() {
     add_item(convert, "XDimension1", "&X Dimension", "Ctrl+X", [this] { vector_view_->convert_selected(0); });
     add_item(convert, "YDimension1", "&Y Dimension", "Ctrl+Y", [this] { vector_view_->convert_selected(1); });
     add_item(convert, "ZDimension1", "&Z Dimension", "Ctrl+Z", [this] { vector_view_->convert_selected(2); });
-    add_item(edit_menu_, "Transform2", "&Transform...", "Ctrl+T", [this] { vector_view_->transform_selected(); });
+    add_item(edit_menu_, "Transform2", "&Transform...", "Ctrl+T",
+             [this] { vector_view_->transform_selected(); });
     add_item(edit_menu_, "Rename2", "&Rename", "F2", [this] { vector_view_->rename_selected(); });
     edit_menu_->addSeparator();
     add_item(edit_menu_, "Plot2", "&Plot", "Ctrl+P", [this] { vector_view_->plot_selected(); });
     QAction* edit = add_item(edit_menu_, "Edit3", "&Edit", "", [this] { vector_view_->edit_selected(); });
     shown_only(edit, "Ctrl+E");
     edit_menu_->setDefaultAction(edit);
-    QAction* colour = add_item(edit_menu_, "Color2", "C&olor", "", [this] { vector_view_->color_selected(); });
+    QAction* colour =
+        add_item(edit_menu_, "Color2", "C&olor", "", [this] { vector_view_->color_selected(); });
     shown_only(colour, "Ctrl+O");
     edit_menu_->addSeparator();
-    add_item(edit_menu_, "Globalonoff1", "Global on/off", "F6", [&ws] { ws.toggle_global(); })->setCheckable(true);
+    add_item(edit_menu_, "Globalonoff1", "Global on/off", "F6", [&ws] {
+        ws.toggle_global();
+    })->setCheckable(true);
     edit_menu_->addSeparator();
     later(add_item(edit_menu_, "Tonescales1", "Tone &scales...", "", {}));
 
     QMenu* view = menuBar()->addMenu("&View");
+    // The list's own pop-up can switch its style too; the menu shows the style in force.
+    connect(view, &QMenu::aboutToShow, this,
+            [this] { action(vector_view_->showing_icons() ? "LargeIcons1" : "List1")->setChecked(true); });
     for (auto [name, caption, key] : {std::tuple{"Plotter1", "&Plotter", "Ctrl+F3"},
                                       std::tuple{"MIDIMessages1", "&MIDI Messages", "Ctrl+F4"},
                                       std::tuple{"Pianoroll1", "Piano &roll", "Ctrl+F5"}}) {
@@ -230,7 +273,8 @@ void TMain::build_menus() {
     }
     view->addSeparator();
     auto* style = new QActionGroup(this);
-    QAction* icons = add_item(view, "LargeIcons1", "L&arge Icons", "Ctrl+M", [this] { vector_view_->show_icons(); });
+    QAction* icons =
+        add_item(view, "LargeIcons1", "L&arge Icons", "Ctrl+M", [this] { vector_view_->show_icons(); });
     QAction* list = add_item(view, "List1", "&List", "", [this] { vector_view_->show_list(); });
     shown_only(list, "Ctrl+N");
     for (QAction* item : {icons, list}) {
@@ -279,12 +323,12 @@ void TMain::build_menus() {
     connect(tool_button("Play_Step_Button"), &QToolButton::clicked, this, [&ws] { ws.step(); });
     connect(tool_button("Play_Stop_Button"), &QToolButton::clicked, this, [&ws] { ws.stop(); });
     // Whatever a click did to a toggle, the workspace's state decides how it looks.
-    for (const char* name : {"Loop_Button", "Sync_Button", "Global_Button", "Play_Rewind_Button", "Play_Play_Button",
-                             "Play_Pause_Button", "Play_Step_Button", "Play_Stop_Button"})
+    for (const char* name : {"Loop_Button", "Sync_Button", "Global_Button", "Play_Rewind_Button",
+                             "Play_Play_Button", "Play_Pause_Button", "Play_Step_Button", "Play_Stop_Button"})
         connect(tool_button(name), &QToolButton::clicked, this, [this] { transport_changed(); });
 }
 
-QToolButton* TMain::add_tool_button(const char* name, const char* picture, const char* hint, QAction*) {
+QToolButton* TMain::add_tool_button(const char* name, const char* picture, const char* hint) {
     auto* button = new QToolButton;
     button->setObjectName(name);
     button->setAutoRaise(true);
@@ -294,7 +338,8 @@ QToolButton* TMain::add_tool_button(const char* name, const char* picture, const
     button->setIconSize(QSize(20, 20));
     const qreal ratio = qApp->devicePixelRatio();
     QIcon icon(named_picture(picture, 20, ratio));
-    if (std::string(name) == "Sync_Button") icon.addPixmap(named_picture("Sync On", 20, ratio), QIcon::Normal, QIcon::On);
+    if (std::string(name) == "Sync_Button")
+        icon.addPixmap(named_picture("Sync On", 20, ratio), QIcon::Normal, QIcon::On);
     button->setIcon(icon);
     return button;
 }
@@ -335,10 +380,10 @@ void TMain::build_top_panel(QWidget* parent) {
         {"Play_Stop_Button", "Stop", "Stop (Shift+F7)", true},
     };
     for (int i = 0; i < 6; ++i) {
-        QToolButton* up = add_tool_button(top[i].name, top[i].picture, top[i].hint, nullptr);
+        QToolButton* up = add_tool_button(top[i].name, top[i].picture, top[i].hint);
         up->setCheckable(top[i].toggle);
         grid->addWidget(up, 0, i);
-        QToolButton* down = add_tool_button(bottom[i].name, bottom[i].picture, bottom[i].hint, nullptr);
+        QToolButton* down = add_tool_button(bottom[i].name, bottom[i].picture, bottom[i].hint);
         down->setCheckable(bottom[i].toggle);
         grid->addWidget(down, 1, i);
     }
@@ -368,14 +413,17 @@ void TMain::build_channel_list(QWidget* parent) {
     channels_->header()->setSectionsClickable(false);
     channels_->header()->setStretchLastSection(true);
     const int widths[4] = {70, 110, 40, 160};
-    for (int i = 0; i < 4; ++i) channels_->setColumnWidth(i, widths[i]);
+    for (int i = 0; i < 4; ++i)
+        channels_->setColumnWidth(i, widths[i]);
     for (int c = 1; c <= 16; ++c) {
         auto* row = new QTreeWidgetItem(channels_, QStringList{QString::number(c), "No", "Yes", " "});
         row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
         row->setCheckState(0, Qt::Checked);
     }
-    connect(channels_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { channel_row_clicked(item); });
-    connect(channels_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { channel_check_changed(item); });
+    connect(channels_, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { channel_row_clicked(item); });
+    connect(channels_, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem* item) { channel_check_changed(item); });
     connect(channels_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (updating_ || !item) return;
         int channel = channels_->indexOfTopLevelItem(item) + 1;
@@ -391,7 +439,7 @@ QWidget* TMain::build_button_panel(QWidget* parent) {
     auto* panel = new QWidget(parent);
     panel->setObjectName("Panel_MIDI_Buttons");
     auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setContentsMargins(2, 2, 2, 6);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(2);
 
@@ -455,6 +503,7 @@ QWidget* TMain::build_button_panel(QWidget* parent) {
     tempo->addWidget(tempo_label_, 0, Qt::AlignHCenter);
     tempo->addWidget(tempo_bar_, 1, Qt::AlignHCenter);
     grid->addLayout(tempo, 1, 1);
+    grid->setColumnMinimumWidth(1, tempo_caption->sizeHint().width() + 4);
     connect(tempo_bar_, &QSlider::valueChanged, this, [this](int value) {
         if (!updating_) workspace_->tempo_changed(value);
     });
@@ -469,12 +518,14 @@ QWidget* TMain::build_button_panel(QWidget* parent) {
     denominator_ = new QComboBox(measures);
     denominator_->setObjectName("Denominator_Selector");
     denominator_->setToolTip("Beat duration");
-    for (const char* entry : denominator_texts) denominator_->addItem(entry);
+    for (const char* entry : denominator_texts)
+        denominator_->addItem(entry);
     denominator_->setCurrentIndex(2);
     amount_ = new QLineEdit("10", measures);
     amount_->setObjectName("Amount_Selector");
     amount_->setToolTip("Number of measures");
-    for (QLineEdit* edit : {beats_, amount_}) edit->setMaximumWidth(64);
+    for (QLineEdit* edit : {beats_, amount_})
+        edit->setMaximumWidth(64);
     auto label = [](const char* caption, QWidget* buddy, QWidget* owner) {
         auto* l = new QLabel(caption, owner);
         l->setBuddy(buddy);
@@ -507,6 +558,8 @@ QWidget* TMain::build_button_panel(QWidget* parent) {
     tone_scales_ = new QComboBox(music);
     tone_scales_->setObjectName("Tone_Scales");
     tone_scales_->setToolTip("Choose a tone scale");
+    tone_scales_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    tone_scales_->setMinimumContentsLength(15);
     tonica_ = new QComboBox(music);
     tonica_->setObjectName("MIDI_Transpose");
     tonica_->setToolTip("Tonica of the tone scale");
@@ -526,9 +579,8 @@ QWidget* TMain::build_button_panel(QWidget* parent) {
         // The chosen scale brings its own tonica into the tonica list.
         workspace_->select_scale_by_name(tone_scales_->itemText(index).toStdString());
     });
-    connect(tonica_, &QComboBox::activated, this, [this](int index) {
-        workspace_->controls().tonica_selection = index;
-    });
+    connect(tonica_, &QComboBox::activated, this,
+            [this](int index) { workspace_->controls().tonica_selection = index; });
 
     grid->setColumnStretch(0, 2);
     grid->setColumnStretch(2, 3);
@@ -537,7 +589,9 @@ QWidget* TMain::build_button_panel(QWidget* parent) {
 
 // ---- what the workspace shows ------------------------------------------------------------------------
 
-void TMain::caption_changed() { setWindowTitle(text(workspace_->caption())); }
+void TMain::caption_changed() {
+    setWindowTitle(text(workspace_->caption()));
+}
 
 void TMain::controls_changed() {
     if (!beats_) return;
@@ -562,10 +616,13 @@ void TMain::transport_changed() {
     updating_ = true;
     for (const char* name : {"Play_Play_Button", "Sync_Button", "Loop_Button", "Notes_Off_Button"})
         tool_button(name)->setEnabled(t.play_possible);
-    for (const char* name : {"Play2", "Synchronize1", "Loop2", "Emergency1"}) action(name)->setEnabled(t.play_possible);
-    for (const char* name : {"Play_Stop_Button", "Play_Pause_Button", "Play_Rewind_Button", "Play_Step_Button"})
+    for (const char* name : {"Play2", "Synchronize1", "Loop2", "Emergency1"})
+        action(name)->setEnabled(t.play_possible);
+    for (const char* name :
+         {"Play_Stop_Button", "Play_Pause_Button", "Play_Rewind_Button", "Play_Step_Button"})
         tool_button(name)->setEnabled(t.controls_enabled);
-    for (const char* name : {"Stop1", "Pause1", "Rewind1", "Step1"}) action(name)->setEnabled(t.controls_enabled);
+    for (const char* name : {"Stop1", "Pause1", "Rewind1", "Step1"})
+        action(name)->setEnabled(t.controls_enabled);
     tool_button("Play_Play_Button")->setChecked(t.play_down);
     tool_button("Play_Pause_Button")->setChecked(t.pause_down);
     tool_button("Play_Stop_Button")->setChecked(t.stop_down);
@@ -573,13 +630,19 @@ void TMain::transport_changed() {
     tool_button("Play_Step_Button")->setChecked(false);
     tool_button("Loop_Button")->setChecked(t.loop_down);
     action("Loop2")->setChecked(t.loop_down);
-    tool_button("Loop_Button")->setToolTip(text(t.loop_hint));
+    // The buttons keep their hints with the key until the first toggle changes them.
+    auto set_hint = [this](const char* button, const std::string& hint, std::string& applied) {
+        if (hint == applied) return;
+        tool_button(button)->setToolTip(text(hint));
+        applied = hint;
+    };
+    set_hint("Loop_Button", t.loop_hint, applied_hints_[0]);
     tool_button("Sync_Button")->setChecked(t.sync_down);
     action("Synchronize1")->setChecked(t.sync_down);
-    tool_button("Sync_Button")->setToolTip(text(t.sync_hint));
+    set_hint("Sync_Button", t.sync_hint, applied_hints_[1]);
     tool_button("Global_Button")->setChecked(t.global_down);
     action("Globalonoff1")->setChecked(t.global_down);
-    tool_button("Global_Button")->setToolTip(text(t.global_hint));
+    set_hint("Global_Button", t.global_hint, applied_hints_[2]);
     tracking_->setVisible(t.position_visible);
     tracking_->setMaximum(std::max(0, t.position_max));
     tracking_->setValue(t.position);
@@ -668,13 +731,16 @@ void TMain::update_edit_menu() {
     TVector* vector = vector_view_->selected_vector();
     const bool chosen = vector != nullptr;
     const bool data = dynamic_cast<TData_Vector*>(vector) != nullptr;
-    action("Transform2")->setEnabled(vector_view_->count() > 0 && static_cast<bool>(vector_view_->transform_dialog));
+    action("Transform2")
+        ->setEnabled(vector_view_->count() > 0 && static_cast<bool>(vector_view_->transform_dialog));
     action("Convert2")->setEnabled(chosen && !data);
     const char* dimension_items[3] = {"XDimension1", "YDimension1", "ZDimension1"};
-    for (int d = 0; d < 3; ++d) action(dimension_items[d])->setEnabled(chosen && !data && vector->has_dimension(d));
+    for (int d = 0; d < 3; ++d)
+        action(dimension_items[d])->setEnabled(chosen && !data && vector->has_dimension(d));
     for (const char* name : {"Rename2", "Delete2", "Assign2", "Edit3", "Plot2", "Color2"})
         action(name)->setEnabled(chosen);
-    const bool has_text = vector_view_->clipboard_has_text(), has_bitmap = vector_view_->clipboard_has_bitmap();
+    const bool has_text = vector_view_->clipboard_has_text(),
+               has_bitmap = vector_view_->clipboard_has_bitmap();
     action("Paste1")->setEnabled(has_text || has_bitmap);
     action("Text2")->setEnabled(has_text);
     action("Bitmap2")->setEnabled(has_bitmap);
@@ -728,7 +794,8 @@ QMenu* TMain::make_aspect_menu(int aspect) {
         QAction* item = menu->addAction(literal_caption(vector->get_name()));
         item->setCheckable(true);
         item->setChecked(vector == bound);
-        connect(item, &QAction::triggered, this, [this, aspect, vector] { workspace_->bind_vector(aspect, vector); });
+        connect(item, &QAction::triggered, this,
+                [this, aspect, vector] { workspace_->bind_vector(aspect, vector); });
     }
     return menu;
 }
@@ -775,7 +842,23 @@ void TMain::aspect_drop(int) {
 
 // ---- notifications, activation, placement ----------------------------------------------------------
 
-void TMain::handle_posted(const TPosted_Message& message) { workspace_->handle_message(message); }
+void TMain::handle_posted(const TPosted_Message& message) {
+    // The windows that report being closed are the window's own business; the rest is the workspace's.
+    switch (message.message) {
+    case msg_event_list_hidden:
+        action("MIDIMessages1")->setChecked(false);
+        break;
+    case msg_piano_roll_hidden:
+        action("Pianoroll1")->setChecked(false);
+        break;
+    case msg_plotter_closed:
+        action("Plotter1")->setChecked(false);
+        break;
+    default:
+        workspace_->handle_message(message);
+        break;
+    }
+}
 
 void TMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
@@ -787,7 +870,8 @@ void TMain::activated() {
     if (!play_on_activate_) return;
     play_on_activate_ = false;
     // After the activation has been handled, so that the window is drawn while the piece generates.
-    QMetaObject::invokeMethod(this, [this] { workspace_->play(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { workspace_->play(); }, Qt::QueuedConnection);
 }
 
 void TMain::closeEvent(QCloseEvent* event) {
@@ -813,8 +897,9 @@ void TMain::restore_placement() {
         p.top = static_cast<std::int16_t>(y());
         p.width = static_cast<std::int16_t>(width());
         p.height = static_cast<std::int16_t>(height());
-        p.separator_v = static_cast<std::int16_t>(splitter_vertical_->sizes().value(0));
-        p.separator_h = static_cast<std::int16_t>(splitter_horizontal_->sizes().value(1));
+        // The splitters are not laid out before the window is shown: store the sizes they start with.
+        p.separator_v = starting_vector_panel_width;
+        p.separator_h = static_cast<std::int16_t>(panel_buttons_->sizeHint().height());
         settings_.write_placement();
         return;
     }

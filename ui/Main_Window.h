@@ -90,7 +90,7 @@ private:
     void build_channel_list(QWidget* parent);
     QAction* add_item(QMenu* menu, const char* name, const char* caption, const char* shortcut,
                       std::function<void()> command);
-    QToolButton* add_tool_button(const char* name, const char* picture, const char* hint, QAction* command);
+    QToolButton* add_tool_button(const char* name, const char* picture, const char* hint);
     void channel_row_clicked(QTreeWidgetItem* item);
     void channel_check_changed(QTreeWidgetItem* item);
     void open_recent_file(int index);
@@ -127,4 +127,7 @@ private:
     bool play_on_activate_ = false;
     bool drag_running_ = false;
     int busy_depth_ = 0;
+    // Loop, Sync and Global hints last put on the buttons.
+    std::array<std::string, 3> applied_hints_{TTransport_State{}.loop_hint, TTransport_State{}.sync_hint,
+                                              TTransport_State{}.global_hint};
 };

@@ -31,10 +31,14 @@ std::string filter_extension(const QString& selected_filter) {
 
 namespace {
 
-QString title() { return QString::fromUtf8(application_title); }
+QString title() {
+    return QString::fromUtf8(application_title);
+}
 
 // The model writes carriage returns where a line break belongs.
-QString message_text(const std::string& text) { return QString::fromStdString(text).replace('\r', '\n'); }
+QString message_text(const std::string& text) {
+    return QString::fromStdString(text).replace('\r', '\n');
+}
 
 } // namespace
 
@@ -47,24 +51,38 @@ void TQt_User_Interface::show_message(const std::string& text) {
 TAnswer TQt_User_Interface::ask(const std::string& text, TButtons buttons, TAnswer) {
     QMessageBox::StandardButtons offered;
     switch (buttons) {
-    case TButtons::ok: offered = QMessageBox::Ok; break;
-    case TButtons::ok_cancel: offered = QMessageBox::Ok | QMessageBox::Cancel; break;
-    case TButtons::yes_no: offered = QMessageBox::Yes | QMessageBox::No; break;
-    case TButtons::yes_no_cancel: offered = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case TButtons::ok:
+        offered = QMessageBox::Ok;
+        break;
+    case TButtons::ok_cancel:
+        offered = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    case TButtons::yes_no:
+        offered = QMessageBox::Yes | QMessageBox::No;
+        break;
+    case TButtons::yes_no_cancel:
+        offered = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        break;
     }
     switch (QMessageBox::question(window_, title(), message_text(text), offered)) {
-    case QMessageBox::Ok: return TAnswer::ok;
-    case QMessageBox::Yes: return TAnswer::yes;
-    case QMessageBox::No: return TAnswer::no;
-    default: return TAnswer::cancel;
+    case QMessageBox::Ok:
+        return TAnswer::ok;
+    case QMessageBox::Yes:
+        return TAnswer::yes;
+    case QMessageBox::No:
+        return TAnswer::no;
+    default:
+        return TAnswer::cancel;
     }
 }
 
-std::optional<std::string> TQt_User_Interface::input_box(const std::string& caption, const std::string& prompt,
-                                                          const std::string& default_text) {
+std::optional<std::string> TQt_User_Interface::input_box(const std::string& caption,
+                                                         const std::string& prompt,
+                                                         const std::string& default_text) {
     bool ok = false;
-    QString text = QInputDialog::getText(window_, QString::fromStdString(caption), QString::fromStdString(prompt),
-                                         QLineEdit::Normal, QString::fromStdString(default_text), &ok);
+    QString text =
+        QInputDialog::getText(window_, QString::fromStdString(caption), QString::fromStdString(prompt),
+                              QLineEdit::Normal, QString::fromStdString(default_text), &ok);
     if (!ok) return std::nullopt;
     return text.toStdString();
 }
@@ -93,7 +111,9 @@ std::optional<std::string> TQt_User_Interface::choose_file_to_save(const std::st
     return path.toStdString();
 }
 
-void TQt_User_Interface::process_events() { QCoreApplication::processEvents(); }
+void TQt_User_Interface::process_events() {
+    QCoreApplication::processEvents();
+}
 
 void TQt_User_Interface::post_message(int message, std::intptr_t first, std::intptr_t second) {
     queue_.post({message, first, second});

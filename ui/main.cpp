@@ -19,7 +19,6 @@ int main(int argc, char** argv) {
     // Qt takes the user's locale for the C library; every number the program reads or writes uses ".".
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(application_title);
-    QApplication::setApplicationDisplayName(application_title);
 
     QCommandLineParser options;
     options.addHelpOption();
@@ -38,8 +37,6 @@ int main(int argc, char** argv) {
 
     std::string project = positional.isEmpty() ? std::string() : positional.first().toStdString();
     TMain window(settings, vector_container(), screenshot.isEmpty() ? project : std::string());
-    ui.set_window(&window);
-    ui.set_handler([&window](const TPosted_Message& message) { window.handle_posted(message); });
     if (!screenshot.isEmpty() && !project.empty()) window.workspace().load_project(project);
     window.show();
     window.raise();

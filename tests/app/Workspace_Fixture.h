@@ -3,10 +3,10 @@
 // temporary folder and a program directory of its own; nothing touches the user's settings or ports.
 #include "Workspace.h"
 
-#include "recording/Recording_Port.h"
 #include "Scale_Container.h"
 #include "Text_File.h"
 #include "Vector_Info.h"
+#include "recording/Recording_Port.h"
 
 #include <QFile>
 #include <QSettings>
@@ -71,16 +71,21 @@ protected:
     }
 
     std::string program_dir() const { return dir.path().toStdString() + "/"; }
-    std::string path(const std::string& name) const { return dir.filePath(QString::fromStdString(name)).toStdString(); }
+    std::string path(const std::string& name) const {
+        return dir.filePath(QString::fromStdString(name)).toStdString();
+    }
     void write_program_file(const std::string& name, const std::string& text) const {
         write_file_atomically(path(name), text);
     }
     std::string read(const std::string& name) const { return read_file_bytes(path(name)); }
-    bool exists(const std::string& name) const { return QFile::exists(dir.filePath(QString::fromStdString(name))); }
+    bool exists(const std::string& name) const {
+        return QFile::exists(dir.filePath(QString::fromStdString(name)));
+    }
 
     // Hands the posted notifications to the workspace as the window's message loop does.
     void deliver() {
-        for (const TPosted_Message& message : ui.take_posted()) workspace->handle_message(message);
+        for (const TPosted_Message& message : ui.take_posted())
+            workspace->handle_message(message);
     }
 
     // Writes text as a project file and loads it.

@@ -19,12 +19,14 @@ std::string cannot_load(const std::string& path, const std::string& rest) {
 // One vector of nearly every family, bound to several channels with settings away from their defaults.
 void build_piece(TWorkspace& workspace) {
     TVector_List& list = workspace.vector_list();
-    for (const char* kind : {"White Noise", "Brown Noise", "fBM", "Logistic", "Uniform Noise", "Fibonacci 1D"}) {
+    for (const char* kind :
+         {"White Noise", "Brown Noise", "fBM", "Logistic", "Uniform Noise", "Fibonacci 1D"}) {
         auto vector = create_vector(kind, 20);
         dynamic_cast<T1D_Vector&>(*vector).generate();
         ASSERT_NE(list.add(std::move(vector)), nullptr) << kind;
     }
-    for (const char* kind : {"Henon", "Lorenz", "Chip"}) ASSERT_NE(list.add(create_vector(kind, 64)), nullptr) << kind;
+    for (const char* kind : {"Henon", "Lorenz", "Chip"})
+        ASSERT_NE(list.add(create_vector(kind, 64)), nullptr) << kind;
     for (const char* kind : {"Mandelbrot", "Newton"}) {
         auto vector = create_vector(kind, 100);
         auto& map = dynamic_cast<TVector_Complex_Map&>(*vector);
@@ -33,7 +35,8 @@ void build_piece(TWorkspace& workspace) {
     }
     ASSERT_NE(list.add(make_palette_lindenmayer()), nullptr);
     auto data = std::make_unique<TData_Vector>(6);
-    for (int i = 1; i <= 6; ++i) data->set_value(i, 0.25L * i * i - 3);
+    for (int i = 1; i <= 6; ++i)
+        data->set_value(i, 0.25L * i * i - 3);
     data->set_name("Numbers");
     ASSERT_NE(list.add(std::move(data)), nullptr);
 
@@ -66,7 +69,8 @@ TEST_F(Project_File_Test, WrittenProjectReadsBackToTheSameBytes) {
     const int count = vectors.count();
     std::vector<std::array<long double, 2>> ranges;
     for (int i = 0; i < count; ++i)
-        ranges.push_back({vectors.find_vector_by_index(i)->get_min(), vectors.find_vector_by_index(i)->get_max()});
+        ranges.push_back(
+            {vectors.find_vector_by_index(i)->get_min(), vectors.find_vector_by_index(i)->get_max()});
 
     ASSERT_TRUE(workspace->write_file(path("first.vlt")));
     ASSERT_TRUE(workspace->load_project(path("first.vlt")));
@@ -77,8 +81,10 @@ TEST_F(Project_File_Test, WrittenProjectReadsBackToTheSameBytes) {
         EXPECT_EQ(vector->get_min(), ranges[static_cast<size_t>(i)][0]) << vector->get_name();
         EXPECT_EQ(vector->get_max(), ranges[static_cast<size_t>(i)][1]) << vector->get_name();
     }
-    EXPECT_EQ(workspace->composition().channel(9).aspect(aspect_duration).limits(), (std::vector<std::uint8_t>{2, 4, 8}));
-    EXPECT_EQ(workspace->composition().channel(1).vector(aspect_duration), vectors.find_vector_by_name("Numbers"));
+    EXPECT_EQ(workspace->composition().channel(9).aspect(aspect_duration).limits(),
+              (std::vector<std::uint8_t>{2, 4, 8}));
+    EXPECT_EQ(workspace->composition().channel(1).vector(aspect_duration),
+              vectors.find_vector_by_name("Numbers"));
     EXPECT_EQ(workspace->tempo(), 300);
     EXPECT_EQ(workspace->beats(), 3);
     EXPECT_EQ(workspace->denominator_index(), 3);
@@ -162,19 +168,29 @@ TEST_F(Project_File_Test, ExtendedProjectReadsTheCommonLines) {
 TEST_F(Project_File_Test, TempoIsTakenAsWrittenAndDefaultsTo256) {
     struct Case {
         const char* global_lines;
-        int tempo;
-    } cases[] = {{"Tempo = 5000\n", 5000}, {"Beats = 4\n", 256}, {"Tempo=  32 \n", 32}};
+        int tempo, bar; // the bar has the positions 32..1024 only
+    } cases[] = {{"Tempo = 5000\n", 5000, 1024},
+                 {"Beats = 4\n", 256, 256},
+                 {"Tempo = 7\n", 7, 32},
+                 {"Tempo=  32 \n", 32, 32}};
     for (const auto& c : cases) {
         workspace->tempo_changed(500);
-        ASSERT_TRUE(load_text(std::string(c.global_lines) + "[End Global]\n\n[No more vectors]\n")) << c.global_lines;
+        ASSERT_TRUE(load_text(std::string(c.global_lines) + "[End Global]\n\n[No more vectors]\n"))
+            << c.global_lines;
         EXPECT_EQ(workspace->tempo(), c.tempo) << c.global_lines;
-        EXPECT_EQ(workspace->controls().tempo_position, c.tempo) << c.global_lines;
+        EXPECT_EQ(workspace->controls().tempo_position, c.bar) << c.global_lines;
     }
     ASSERT_TRUE(workspace->write_file(path("tempo.vlt")));
     EXPECT_EQ(read("tempo.vlt").substr(15, 13), "Tempo = 32\r\nG");
-    load_text("Tempo = 5000\n[End Global]\n");
+    load_text("Tempo = 5000\n[End Global]\n\nWhite Noise: Rain = 16\nSeed = 2\n[End]\n\n[No more vectors]\n\n"
+              "[End of Global]\n\nChannel = 1\nVector = Rain\n[End Aspect]\n[End of MIDI]\n");
     ASSERT_TRUE(workspace->write_file(path("tempo.vlt")));
     EXPECT_EQ(read("tempo.vlt").substr(15, 15), "Tempo = 5000\r\nG");
+    // The piece is generated at the tempo the bar can show.
+    EXPECT_TRUE(workspace->compose());
+    EXPECT_EQ(workspace->tempo(), 1024);
+    EXPECT_EQ(workspace->player().tempo(), 1024);
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
 }
 
 TEST_F(Project_File_Test, SoundcardSelectsTheLastEqualPortElseTheFirst) {
@@ -198,14 +214,18 @@ TEST_F(Project_File_Test, MalformedProjectsLeaveAnEmptyPiece) {
     } cases[] = {
         {"[End Global]\n\n" + good_vector + "Purple Noise: Haze = 10\n[End]\n[No more vectors]\n",
          "EApplication_Error. The file is not a Velutone file. Unknown vector: Purple Noise"},
-        {"Extended = On\n[End Global]\n\nWhite Noise: Rain = 16\nColor = 1\n...\n[End]\n\nViolet: x = 3\n[End]\n",
+        {"Extended = On\n[End Global]\n\nWhite Noise: Rain = 16\nColor = 1\n...\n[End]\n\nViolet: x = "
+         "3\n[End]\n",
          "EApplication_Error. The file is not a Velutone file. Unknown vector: Violet"},
-        {"Extended = On\n[End Global]\n\n" + good_vector + "[No more vectors]\n", "EIO. Not a legal Velutone file."},
+        {"Extended = On\n[End Global]\n\n" + good_vector + "[No more vectors]\n",
+         "EIO. Not a legal Velutone file."},
         {"[End Global]\n\n" + good_vector + "[No more vectors] \n\n[End of Global]\n\n[End of MIDI]\n",
          "EConvertError. "},
         {"Tempo = fast\n[End Global]\n", "EConvertError. "},
         {"Measures = 40000\n[End Global]\n", "ERangeError. "},
         {"[End Global]\n\nWhite Noise: Rain = many\n[End]\n", "EConvertError. "},
+        {"[End Global]\n\nWhite Noise: Rain = 2000000000\n[End]\n", "ERangeError. "},
+        {"[End Global]\n\nHenon: Map = 32768\n[End]\n", "ERangeError. "},
     };
     for (const auto& c : cases) {
         ui.messages.clear();
@@ -224,12 +244,20 @@ TEST_F(Project_File_Test, MalformedProjectsLeaveAnEmptyPiece) {
     }
 }
 
+TEST_F(Project_File_Test, LargestElementCountLoads) {
+    ASSERT_TRUE(
+        load_text("[End Global]\n\nWhite Noise: Rain = 32767\nSeed = 2\n[End]\n\n[No more vectors]\n"));
+    ASSERT_EQ(vectors.count(), 1);
+    EXPECT_EQ(vectors.find_vector_by_index(0)->get_size(), 32767);
+}
+
 TEST_F(Project_File_Test, MissingEndMarkersStopAtTheEndOfTheFile) {
     ASSERT_TRUE(load_text("Tempo = 100\nBeats = 5\n"));
     EXPECT_EQ(workspace->tempo(), 100);
     EXPECT_EQ(workspace->beats(), 5);
     EXPECT_EQ(vectors.count(), 0);
-    ASSERT_TRUE(load_text("[End Global]\n\nWhite Noise: Rain = 16\nSeed = 2\n[End]\n\nBrown Noise: Mud = 8\n[End]\n"));
+    ASSERT_TRUE(load_text(
+        "[End Global]\n\nWhite Noise: Rain = 16\nSeed = 2\n[End]\n\nBrown Noise: Mud = 8\n[End]\n"));
     EXPECT_EQ(vectors.count(), 2);
 }
 
@@ -237,10 +265,11 @@ TEST_F(Project_File_Test, LoadVectorsKeepsTheSettingsAndAddsTheVectors) {
     ASSERT_TRUE(load_text("Tempo = 300\nTone scale = Minor\nTransposition = d\n[End Global]\n\n"
                           "White Noise: Rain = 16\nSeed = 2\n[End]\n\n[No more vectors]\n",
                           "piece.vlt"));
-    write_program_file("more.vlt", "Extended = On\nTempo = 100\nTone scale = Dorian\nTransposition = e\nGlobal = On\n"
-                                   "[End Global]\n\nWhite Noise: Rain = 20\nColor = 7\n...\nSeed = 4\n[End]\n\n"
-                                   "Brown Noise: Mud = 8\nColor = 9\n...\n[End]\n\n[No more vectors]\n\n"
-                                   "[End of Global]\n\nChannel = 1\nVector = Mud\n[End Aspect]\n[End of MIDI]\n");
+    write_program_file("more.vlt",
+                       "Extended = On\nTempo = 100\nTone scale = Dorian\nTransposition = e\nGlobal = On\n"
+                       "[End Global]\n\nWhite Noise: Rain = 20\nColor = 7\n...\nSeed = 4\n[End]\n\n"
+                       "Brown Noise: Mud = 8\nColor = 9\n...\n[End]\n\n[No more vectors]\n\n"
+                       "[End of Global]\n\nChannel = 1\nVector = Mud\n[End Aspect]\n[End of MIDI]\n");
     ui.files.push_back(path("more.vlt"));
     workspace->load_vectors();
     EXPECT_TRUE(ui.messages.empty());
@@ -259,11 +288,30 @@ TEST_F(Project_File_Test, LoadVectorsKeepsTheSettingsAndAddsTheVectors) {
 }
 
 TEST_F(Project_File_Test, LoadVectorsKeepsWhatWasReadBeforeAFailure) {
-    write_program_file("bad.vlt", "[End Global]\n\nWhite Noise: Rain = 20\n[End]\n\nGrey: x = 4\n[No more vectors]\n");
+    write_program_file("bad.vlt",
+                       "[End Global]\n\nWhite Noise: Rain = 20\n[End]\n\nGrey: x = 4\n[No more vectors]\n");
     ui.files.push_back(path("bad.vlt"));
     workspace->load_vectors();
     EXPECT_EQ(ui.messages, std::vector<std::string>{"The file is not a Velutone file. Unknown vector: Grey"});
     EXPECT_EQ(vectors.count(), 1);
+}
+
+// With the Global mode on, vectors added from a file share the ranges like the ones already there.
+TEST_F(Project_File_Test, LoadVectorsInGlobalModeWidensTheSharedRanges) {
+    ASSERT_TRUE(load_text("[End Global]\n\nData: Small = 2\n1 2\n\n[No more vectors]\n"));
+    workspace->toggle_global();
+    ASSERT_EQ(vector_info().global_max[dimension_y], 2);
+    write_program_file("wide.vlt", "[End Global]\n\nData: Wide = 3\n-50 0 75\n\n[No more vectors]\n");
+    ui.files.push_back(path("wide.vlt"));
+    workspace->load_vectors();
+    ASSERT_EQ(vectors.count(), 2);
+    EXPECT_TRUE(vector_info().global_range);
+    EXPECT_EQ(vector_info().global_min[dimension_y], -50);
+    EXPECT_EQ(vector_info().global_max[dimension_y], 75);
+    TVector* wide = vectors.find_vector_by_name("Wide");
+    EXPECT_EQ(wide->get_min(), -50);
+    EXPECT_EQ(wide->get_max(), 75);
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
 }
 
 TEST_F(Project_File_Test, GlobalModeComesBackOnInAFreshProgram) {

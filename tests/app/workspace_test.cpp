@@ -8,6 +8,7 @@
 #include "Window_Messages.h"
 
 #include <QDir>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -16,14 +17,16 @@ const char* const save_question = "Your file has changed. Do you want to save th
 const char* const no_music_text =
     "I am Sorry, but there is no music to be played. In order to create music, you should at least assign a "
     "vector to one note button in one of the MIDI Channels. \rIf you have not yet created a vector select a "
-    "vector or fractal from the front panel and click on it.\rNext drag the newly created vector to the notes "
+    "vector or fractal from the front panel and click on it.\rNext drag the newly created vector to the "
+    "notes "
     "button and drop it over there. Then press play.";
 const char* const no_sound_card_text =
     "Your computer does not have any sound card. You can create music, but you cannot play it. However, you "
     "can create a MIDI file and play the music on another machine.";
 const char* const no_free_port_text =
     "There are no MIDI ports to output music to. Please check whether you have another program (e.g. a MIDI "
-    "sequencer) that occupies all MIDI ports. Close that program, or free at least one MIDI port and try again.";
+    "sequencer) that occupies all MIDI ports. Close that program, or free at least one MIDI port and try "
+    "again.";
 
 class Workspace_Core_Test : public Workspace_Test {
 protected:
@@ -40,7 +43,8 @@ protected:
 TEST(Song_Length, ThirtySecondNotesOfThePiece) {
     struct Case {
         int beats, denominator_index, measures, length;
-    } cases[] = {{4, 2, 10, 320}, {3, 0, 2, 192}, {3, 5, 1, 3}, {4, 2, 1023, 32736}, {7, 3, 1, 28}, {1, 5, 30000, 30000}};
+    } cases[] = {{4, 2, 10, 320},     {3, 0, 2, 192}, {3, 5, 1, 3},
+                 {4, 2, 1023, 32736}, {7, 3, 1, 28},  {1, 5, 30000, 30000}};
     for (const auto& c : cases)
         EXPECT_EQ(TWorkspace::song_length(c.beats, c.denominator_index, c.measures), c.length)
             << c.beats << "/" << c.denominator_index << " x " << c.measures;
@@ -58,21 +62,26 @@ TEST_F(Workspace_Core_Test, QuerySaveAnswers) {
         {"unmodified", std::nullopt, std::nullopt, true, false, false},
         {"yes, file chosen", TAnswer::yes, "chosen.vlt", true, true, false},
         {"yes, dialog cancelled", TAnswer::yes, std::nullopt, false, false, true},
+        {"yes, the file cannot be written", TAnswer::yes, "missing/chosen.vlt", false, false, true},
         {"no", TAnswer::no, std::nullopt, true, false, true},
         {"cancel", TAnswer::cancel, std::nullopt, false, false, true},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(workspace->new_piece() || (ui.answers.push_back(TAnswer::no), workspace->new_piece()));
+        ui.answers.push_back(TAnswer::no);
+        ASSERT_TRUE(workspace->new_piece());
+        ui.answers.clear();
         QFile::remove(dir.filePath("chosen.vlt"));
         ui.questions.clear();
         if (c.answer) {
             add_music();
             ASSERT_TRUE(workspace->modified());
             ui.answers.push_back(*c.answer);
-            if (*c.answer == TAnswer::yes) ui.files.push_back(c.file ? std::optional(path(*c.file)) : std::nullopt);
+            if (*c.answer == TAnswer::yes)
+                ui.files.push_back(c.file ? std::optional(path(*c.file)) : std::nullopt);
         }
         EXPECT_EQ(workspace->query_save(), c.result) << c.name;
-        EXPECT_EQ(ui.questions, c.answer ? std::vector<std::string>{save_question} : std::vector<std::string>{})
+        EXPECT_EQ(ui.questions,
+                  c.answer ? std::vector<std::string>{save_question} : std::vector<std::string>{})
             << c.name;
         EXPECT_EQ(exists("chosen.vlt"), c.saved) << c.name;
         EXPECT_EQ(workspace->modified(), c.still_modified) << c.name;
@@ -88,6 +97,10 @@ TEST_F(Workspace_Core_Test, CancelledQuestionKeepsThePiece) {
     EXPECT_TRUE(workspace->modified());
     ui.answers.push_back(TAnswer::yes);
     ui.files.push_back(std::nullopt);
+    EXPECT_FALSE(workspace->new_piece());
+    EXPECT_EQ(vectors.count(), 1);
+    ui.answers.push_back(TAnswer::yes);
+    ui.files.push_back(path("missing/piece.vlt"));
     EXPECT_FALSE(workspace->new_piece());
     EXPECT_EQ(vectors.count(), 1);
     ui.answers.push_back(TAnswer::no);
@@ -123,10 +136,29 @@ TEST_F(Workspace_Core_Test, OpenPutsTheFileFirstAndRemembersItsFolder) {
     settings->recent_files() = {"x", path("song.vlt"), "y", "z"};
     ui.files.push_back(path("song.vlt"));
     ASSERT_TRUE(workspace->open());
-    EXPECT_EQ(settings->recent_files(), (std::array<std::string, 4>{path("song.vlt"), "x", path("song.vlt"), "y"}));
+    EXPECT_EQ(settings->recent_files(),
+              (std::array<std::string, 4>{path("song.vlt"), "x", path("song.vlt"), "y"}));
     EXPECT_EQ(settings->last_dir(), dir.path().toStdString());
     EXPECT_EQ(vectors.count(), 1);
     EXPECT_EQ(workspace->caption(), "a Velutone - song.vlt");
+}
+
+TEST_F(Workspace_Core_Test, SaveAsNamesThePieceAndLaterSavesGoThere) {
+    add_music();
+    ui.files.push_back(path("named.vlt"));
+    ASSERT_TRUE(workspace->save_as());
+    EXPECT_EQ(workspace->caption(), "a Velutone - named.vlt");
+    EXPECT_EQ(workspace->file_name(), path("named.vlt"));
+    EXPECT_EQ(settings->recent_files()[0], path("named.vlt"));
+    EXPECT_EQ(settings->last_dir(), dir.path().toStdString());
+    EXPECT_FALSE(workspace->modified());
+    workspace->tempo_changed(512);
+    EXPECT_TRUE(workspace->save());
+    EXPECT_TRUE(ui.files.empty());
+    EXPECT_NE(read("named.vlt").find("\r\nTempo = 512\r\n"), std::string::npos);
+    ui.files.push_back(std::nullopt);
+    EXPECT_FALSE(workspace->save_as());
+    EXPECT_EQ(workspace->file_name(), path("named.vlt"));
 }
 
 TEST_F(Workspace_Core_Test, MidExtensionExactlyExportsAnythingElseIsAProject) {
@@ -134,7 +166,11 @@ TEST_F(Workspace_Core_Test, MidExtensionExactlyExportsAnythingElseIsAProject) {
     struct Case {
         const char* name;
         bool midi;
-    } cases[] = {{"piece.mid", true}, {"piece.MID", false}, {"piece.Mid", false}, {"piece.mid.vlt", false}, {"piece", false}};
+    } cases[] = {{"piece.mid", true},
+                 {"piece.MID", false},
+                 {"piece.Mid", false},
+                 {"piece.mid.vlt", false},
+                 {"piece", false}};
     for (const auto& c : cases) {
         ASSERT_TRUE(workspace->write_file(path(c.name))) << c.name;
         const std::string bytes = read(c.name);
@@ -160,7 +196,7 @@ TEST_F(Workspace_Core_Test, SavingAProjectClearsModifiedButExportingDoesNot) {
 }
 
 TEST_F(Workspace_Core_Test, ExportWithoutMusicWritesNothing) {
-    workspace->write_file(path("silence.mid"));
+    EXPECT_FALSE(workspace->write_file(path("silence.mid")));
     EXPECT_EQ(ui.messages, std::vector<std::string>{no_music_text});
     EXPECT_FALSE(exists("silence.mid"));
 }
@@ -208,14 +244,17 @@ TEST_F(Workspace_Core_Test, PatchNamesFromTheFile) {
     EXPECT_EQ(patch_names()[0], "Piano");
     EXPECT_EQ(patch_names()[1], "Organ  ");
     EXPECT_EQ(patch_names()[2], " Flute");
-    for (int n = 3; n < 128; ++n) EXPECT_EQ(patch_names()[static_cast<size_t>(n)], "") << n;
+    for (int n = 3; n < 128; ++n)
+        EXPECT_EQ(patch_names()[static_cast<size_t>(n)], "") << n;
     EXPECT_TRUE(ui.messages.empty());
 
     workspace->load_patch_names(path("none.ini"));
-    for (int n = 0; n < 128; ++n) EXPECT_EQ(patch_names()[static_cast<size_t>(n)], std::to_string(n)) << n;
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"Error while opening the file with names of the patches (" +
-                                                    path("none.ini") + "). This file must be in your directory " +
-                                                    program_dir() + ". The patches don't have names now, but just numbers."});
+    for (int n = 0; n < 128; ++n)
+        EXPECT_EQ(patch_names()[static_cast<size_t>(n)], std::to_string(n)) << n;
+    EXPECT_EQ(ui.messages, std::vector<std::string>{
+                               "Error while opening the file with names of the patches (" + path("none.ini") +
+                               "). This file must be in your directory " + program_dir() +
+                               ". The patches don't have names now, but just numbers."});
 }
 
 TEST_F(Workspace_Core_Test, ToneScalesFillTheSelector) {
@@ -308,7 +347,8 @@ TEST_F(Port_Detection_Test, MarkPortsShowsWhichPortsOpened) {
     ports.port(1).set_busy(true);
     workspace->port_selection_changed(1);
     ASSERT_TRUE(workspace->mark_ports());
-    EXPECT_EQ(workspace->controls().soundcards, (std::vector<std::string>{"* Alpha", "  Beta", "* " + long_name}));
+    EXPECT_EQ(workspace->controls().soundcards,
+              (std::vector<std::string>{"* Alpha", "  Beta", "* " + long_name}));
     EXPECT_EQ(workspace->controls().soundcard_selection, 0);
     ports.port(1).set_busy(false);
     workspace->player().close_ports();
@@ -318,7 +358,8 @@ TEST_F(Port_Detection_Test, MarkPortsShowsWhichPortsOpened) {
               (std::vector<std::string>{"* Alpha", "* Beta", "* " + long_name.substr(0, 40)}));
     EXPECT_EQ(workspace->controls().soundcard_selection, 2);
     workspace->player().close_ports();
-    for (int i = 0; i < 3; ++i) ports.port(i).set_busy(true);
+    for (int i = 0; i < 3; ++i)
+        ports.port(i).set_busy(true);
     EXPECT_FALSE(workspace->mark_ports());
     workspace.reset();
 }
@@ -348,14 +389,19 @@ TEST_F(Transport_Test, CommandsLeadToTheirStates) {
         {"resume", {C::play, C::pause, C::play}, {true, true, false, true, false, false, true, true}},
         {"step", {C::play, C::pause, C::step}, {true, true, std::nullopt, false, true, false, true, true}},
         {"stop", {C::play, C::stop}, {false, false, true, false, false, true, false, false}},
-        {"stop, then its notification", {C::play, C::stop, C::deliver},
+        {"stop, then its notification",
+         {C::play, C::stop, C::deliver},
          {false, false, true, false, true, false, false, false}},
-        {"stop while paused", {C::play, C::pause, C::stop, C::deliver},
+        {"stop while paused",
+         {C::play, C::pause, C::stop, C::deliver},
          {false, false, true, false, true, false, false, false}},
         {"rewind while playing", {C::play, C::rewind}, {true, true, false, true, false, false, true, true}},
-        {"rewind while paused", {C::play, C::pause, C::rewind}, {true, true, true, false, true, false, true, true}},
+        {"rewind while paused",
+         {C::play, C::pause, C::rewind},
+         {true, true, true, false, true, false, true, true}},
         {"end of music", {C::play, C::music_ended}, {true, true, true, false, true, false, true, true}},
-        {"play after end of music", {C::play, C::music_ended, C::play},
+        {"play after end of music",
+         {C::play, C::music_ended, C::play},
          {true, true, false, true, false, false, true, true}},
         {"stop when idle", {C::stop, C::deliver}, {false, false, true, false, true, false, false, false}},
     };
@@ -366,20 +412,36 @@ TEST_F(Transport_Test, CommandsLeadToTheirStates) {
         workspace->tempo_changed(32); // slow enough that the music cannot end during a row
         for (Command command : c.commands) {
             switch (command) {
-            case C::play: workspace->play(); break;
-            case C::pause: workspace->pause(); break;
-            case C::step: workspace->step(); break;
-            case C::stop: workspace->stop(); break;
-            case C::rewind: workspace->rewind(); break;
-            case C::music_ended: workspace->handle_message({msg_music_ended, 0, 0}); break;
-            case C::deliver: deliver(); break;
+            case C::play:
+                workspace->play();
+                break;
+            case C::pause:
+                workspace->pause();
+                break;
+            case C::step:
+                workspace->step();
+                break;
+            case C::stop:
+                workspace->stop();
+                break;
+            case C::rewind:
+                workspace->rewind();
+                break;
+            case C::music_ended:
+                workspace->handle_message({msg_music_ended, 0, 0});
+                break;
+            case C::deliver:
+                deliver();
+                break;
             }
         }
         const TTransport_State& t = workspace->transport();
         const Transport_Expectation& e = c.expected;
         EXPECT_EQ(workspace->playing(), e.playing);
         EXPECT_EQ(workspace->player().running(), e.running);
-        if (e.timer_stopped) EXPECT_EQ(workspace->player().timer_stopped(), *e.timer_stopped);
+        if (e.timer_stopped) {
+            EXPECT_EQ(workspace->player().timer_stopped(), *e.timer_stopped);
+        }
         EXPECT_EQ(t.play_down, e.play_down);
         EXPECT_EQ(t.pause_down, e.pause_down);
         EXPECT_EQ(t.stop_down, e.stop_down);
@@ -424,7 +486,8 @@ TEST_F(Transport_Test, StopSilencesAndClosesThePort) {
         if ((m.status & 0xF0) == 0xB0 && m.data1 == 123) ++all_notes_off;
     EXPECT_EQ(all_notes_off, 16);
     bool ended = false;
-    for (const auto& m : ui.take_posted()) ended = ended || m.message == msg_music_ended;
+    for (const auto& m : ui.take_posted())
+        ended = ended || m.message == msg_music_ended;
     EXPECT_TRUE(ended);
 }
 
@@ -438,14 +501,16 @@ TEST_F(Transport_Test, PlayWithoutMusicOrFreePortStaysIdle) {
         start();
         if (c.music) add_music();
         ui.messages.clear();
-        for (int i = 0; i < 2; ++i) service.port(i).set_busy(c.ports_busy);
+        for (int i = 0; i < 2; ++i)
+            service.port(i).set_busy(c.ports_busy);
         workspace->play();
         EXPECT_EQ(ui.messages, std::vector<std::string>{c.message}) << c.name;
         EXPECT_FALSE(workspace->playing()) << c.name;
         EXPECT_FALSE(workspace->player().running()) << c.name;
         EXPECT_FALSE(workspace->transport().controls_enabled) << c.name;
         EXPECT_FALSE(service.port(0).is_open()) << c.name;
-        for (int i = 0; i < 2; ++i) service.port(i).set_busy(false);
+        for (int i = 0; i < 2; ++i)
+            service.port(i).set_busy(false);
         workspace.reset();
     }
 }
@@ -475,7 +540,8 @@ TEST_F(Transport_Test, TogglesAndTheirHints) {
          "Loop when end of music is reached", [](TWorkspace& w) { return w.transport().loop_hint; }},
         {"sync", &TWorkspace::toggle_sync, [](TWorkspace& w) { return w.transport().sync_down; },
          [](TWorkspace& w) { return w.player().sync(); }, "Stop synchronization of external sequencer",
-         "Start synchronization of external sequencer", [](TWorkspace& w) { return w.transport().sync_hint; }},
+         "Start synchronization of external sequencer",
+         [](TWorkspace& w) { return w.transport().sync_hint; }},
         {"global", &TWorkspace::toggle_global, [](TWorkspace& w) { return w.transport().global_down; },
          [](TWorkspace&) { return vector_info().global_range; }, "Switch global off", "Switch global on",
          [](TWorkspace& w) { return w.transport().global_hint; }},
@@ -505,6 +571,32 @@ TEST_F(Transport_Test, GlobalWhilePausedRegeneratesOnResume) {
     workspace->toggle_global();
     EXPECT_TRUE(workspace->modified());
     EXPECT_TRUE(workspace->regenerate());
+    workspace->stop();
+}
+
+TEST_F(Transport_Test, TempoAndPatchTakeEffectWhilePlaying) {
+    add_music();
+    workspace->play();
+    ASSERT_TRUE(workspace->playing());
+    workspace->vector_list().set_modified(false);
+    struct Case {
+        int tempo, period;
+    } cases[] = {{256, 29}, {32, 234}, {1024, 7}};
+    for (const auto& c : cases) {
+        workspace->tempo_changed(c.tempo);
+        EXPECT_EQ(workspace->player().period(), c.period) << c.tempo;
+        EXPECT_EQ(workspace->events().get_tempo(), c.tempo);
+    }
+    EXPECT_TRUE(workspace->modified());
+    EXPECT_FALSE(workspace->regenerate());
+    workspace->pause();
+    service.port(0).clear();
+    workspace->handle_message({msg_patch_changed, 2, 40});
+    EXPECT_EQ(workspace->composition().channel(2).patch(), 40);
+    const auto sent = service.port(0).messages();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].status, 0xC1);
+    EXPECT_EQ(sent[0].data1, 40);
     workspace->stop();
 }
 

@@ -3,6 +3,7 @@
 #include "User_Interface.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -16,7 +17,11 @@ class Lindenmayer_Editor : public ::testing::Test {
     void TearDown() override { std::filesystem::remove_all(folder); }
     std::string path(const char* file) const { return (folder / file).string(); }
 
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "lindenmayer_editor_tests";
+    // One folder per test and process: CTest runs the tests of this file side by side.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("lindenmayer_editor_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         "_" + std::to_string(::getpid()));
     TRecording_User_Interface ui;
     TScoped_User_Interface scope{ui};
 };

@@ -5,6 +5,7 @@
 #include "Vector_Lindenmayer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -473,7 +474,8 @@ TEST(Lindenmayer_Section, BrokenCommonLinesStillReachTheProjectReader) {
 }
 
 TEST(Lindenmayer_File, RoundTripKeepsRulesDepthAndAngleBitForBit) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "lindenmayer_tests";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("lindenmayer_round_trip_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     struct Case {
         std::vector<std::string> rules;

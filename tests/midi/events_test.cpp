@@ -109,13 +109,14 @@ TEST(MIDI_Event, values_outside_their_fields_are_range_errors) {
         [] { TNote_On(0, 0, 60, 1); },          [] { TNote_On(0, 17, 60, 1); },
         [] { TNote_On(-1, 1, 60, 1); },         [] { TNote_On(0, 1, 256, 1); },
         [] { TNote_On(0, 1, 60, -1); },         [] { TPatch(0, 1, 128); },
-        [] { TMeta_Text_Event(0, 0, 3, "x"); },
+        [] { TMeta_Text_Event(0, 0, 3, "x"); }, [] { TNote_On(0, 1, 60, 128); },
+        [] { TNote_On(0, 1, 128, 64); },
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
         EXPECT_THROW(cases[i](), ERangeError);
     }
-    EXPECT_NO_THROW(TNote_On(32767, 16, 255, 255));
+    EXPECT_NO_THROW(TNote_On(32767, 16, 127, 127));
 }
 
 TEST(MIDI_Event, note_text_uses_sharps_and_octaves) {

@@ -5,10 +5,10 @@
 #include "Global_Refs.h"
 #include "Main_Window.h"
 #include "Qt_User_Interface.h"
-#include "Recording_Port.h"
 #include "Vector_Choice.h"
 #include "Vector_Container.h"
 #include "Vector_View.h"
+#include "recording/Recording_Port.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -45,7 +45,8 @@ public:
         answers.pop_front();
         return answer;
     }
-    std::optional<std::string> input_box(const std::string&, const std::string&, const std::string&) override {
+    std::optional<std::string> input_box(const std::string&, const std::string&,
+                                         const std::string&) override {
         return std::nullopt;
     }
     std::optional<std::string> choose_file_to_open(const std::string& caption, const std::string&,
@@ -83,11 +84,10 @@ protected:
             VELUTONE_PROGRAM_DIR);
     }
 
-    void open_window(const std::string& project = {}) {
+    void open_window(const std::string& project = {}, bool show = true) {
         settings = make_settings();
         main = std::make_unique<TMain>(*settings, vectors, project);
-        ui.set_window(main.get());
-        ui.set_handler([this](const TPosted_Message& message) { main->handle_posted(message); });
+        if (!show) return;
         main->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
     }

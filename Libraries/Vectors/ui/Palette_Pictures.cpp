@@ -262,7 +262,8 @@ void staircase(QPainter& p) {
 void text_lines(QPainter& p) {
     text_glyph(p, "Ab", ink, 15, false, QRectF(0, 0, 32, 17));
     p.setPen(pen(QColor(120, 120, 130), 2));
-    for (int k = 0; k < 3; ++k) p.drawLine(QPointF(5, 20 + k * 4), QPointF(k == 2 ? 18 : 27, 20 + k * 4));
+    for (int k = 0; k < 3; ++k)
+        p.drawLine(QPointF(5, 20 + k * 4), QPointF(k == 2 ? 18 : 27, 20 + k * 4));
 }
 
 const std::map<std::string, TPainter_Function>& painters() {

@@ -38,13 +38,27 @@ void TQt_Canvas::move_to(int x, int y) {
 }
 
 void TQt_Canvas::line_to(int x, int y) {
-    // The end point itself is left out, as the model's canvas promises; a flat cap on a line that stops
-    // half a pixel short does that for any direction.
-    QPointF from(pen_), to(x, y);
-    QPointF delta = to - from;
-    qreal length = std::hypot(delta.x(), delta.y());
-    if (length >= 1.0)
-        painter_.drawLine(from + QPointF(0.5, 0.5), to - delta / length * 0.5 + QPointF(0.5, 0.5));
+    // The end point itself is left out, as the model's canvas promises. Thin lines are stepped pixel by
+    // pixel so that they match the pixel canvas exactly; wider pens are the painter's.
+    if (pen_width_ > 1) {
+        painter_.drawLine(pen_, QPoint(x, y));
+    } else {
+        int dx = std::abs(x - pen_.x()), dy = -std::abs(y - pen_.y());
+        int sx = pen_.x() < x ? 1 : -1, sy = pen_.y() < y ? 1 : -1;
+        int error = dx + dy, px = pen_.x(), py = pen_.y();
+        while (px != x || py != y) {
+            painter_.fillRect(px, py, 1, 1, pen_color_);
+            int twice = 2 * error;
+            if (twice >= dy) {
+                error += dy;
+                px += sx;
+            }
+            if (twice <= dx) {
+                error += dx;
+                py += sy;
+            }
+        }
+    }
     pen_ = QPoint(x, y);
 }
 

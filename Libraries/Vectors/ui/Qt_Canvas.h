@@ -10,7 +10,7 @@
 class TVector;
 
 class TQt_Canvas : public TCanvas {
-  public:
+public:
     // Draws on image, which must outlive the canvas; coordinates are image pixels.
     explicit TQt_Canvas(QImage& image);
     int width() const override { return image_.width(); }
@@ -23,7 +23,7 @@ class TQt_Canvas : public TCanvas {
     TColor get_pixel(int x, int y) const override;
     void fill_rect(int left, int top, int right, int bottom, TColor color) override;
 
-  private:
+private:
     void apply_pen();
     QImage& image_;
     QPainter painter_;

@@ -1,14 +1,14 @@
 #include "Vector_Choice.h"
 
-#include "Data_Importers.h"
 #include "Data_Editor.h"
+#include "Data_Importers.h"
 #include "Image_Pixel_Source.h"
-#include "Vector_Kinds.h"
 #include "Palette_Pictures.h"
 #include "Qt_Canvas.h"
 #include "User_Interface.h"
 #include "Vector_Editors.h"
 #include "Vector_Info.h"
+#include "Vector_Kinds.h"
 #include "Vector_Lindenmayer.h"
 #include "Vector_View.h"
 
@@ -36,7 +36,9 @@ public:
     ~TBusy_Cursor() { QApplication::restoreOverrideCursor(); }
 };
 
-bool is(const TPalette_Button& entry, const char* hint) { return std::string(entry.hint) == hint; }
+bool is(const TPalette_Button& entry, const char* hint) {
+    return std::string(entry.hint) == hint;
+}
 
 // A sample of the kind drawn as its picture: how the first page shows what each button makes, and
 // how the generator pages get pictures that look like their kinds.
@@ -127,13 +129,14 @@ void TVector_Choice::build() {
         button->setToolTip(entry.hint);
         button->setIconSize(QSize(edge, edge));
         button->setCursor(Qt::PointingHandCursor);
+        // The first page shows samples of 32 elements; the generator pages without a drawn picture of
+        // their own show a sample of the size a click makes.
         QPixmap picture;
-        if (page_name == first_page)
-            picture = sample_picture(entry, edge, ratio, 32);
-        else if (!named_picture(entry.picture, edge, ratio).isNull())
-            picture = named_picture(entry.picture, edge, ratio);
-        else
-            picture = sample_picture(entry, edge, ratio, find_vector_kind(entry.type_word)->palette_size);
+        if (page_name != first_page) picture = named_picture(entry.picture, edge, ratio);
+        if (picture.isNull())
+            picture = sample_picture(
+                entry, edge, ratio,
+                page_name == first_page ? 32 : find_vector_kind(entry.type_word)->palette_size);
         button->setIcon(QIcon(picture));
         // Buttons whose editor or dialog is not part of the program yet cannot make anything useful.
         if (is(entry, hint_user))

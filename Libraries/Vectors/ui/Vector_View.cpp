@@ -18,6 +18,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
@@ -36,7 +37,8 @@ namespace {
 
 bool same_text_ignoring_case(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -53,9 +55,8 @@ TVector_View::TVector_View(TVector_List& list, QWidget* parent) : QListWidget(pa
     setObjectName("DATA_Vectors");
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setDragEnabled(true);
-    setDragDropMode(QAbstractItemView::DragOnly);
     setUniformItemSizes(true);
+    run_drag = [](QDrag* drag) { drag->exec(Qt::CopyAction); };
     show_icons();
     clipboard_has_text = [] {
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -68,7 +69,7 @@ TVector_View::TVector_View(TVector_List& list, QWidget* parent) : QListWidget(pa
     text_dialog = [](const std::string& text) -> std::unique_ptr<TVector> { return text_vector(text); };
     connect(this, &QListWidget::itemChanged, this, &TVector_View::item_renamed);
     connect(this, &QListWidget::itemSelectionChanged, this, &TVector_View::selection_changed_for_menus);
-    connect(this, &QListWidget::itemActivated, this, [this] { edit_selected(); });
+    connect(this, &QListWidget::itemDoubleClicked, this, [this] { edit_selected(); });
     build_popup();
 }
 
@@ -79,7 +80,8 @@ void TVector_View::redraw() {
 
 void TVector_View::rebuild() {
     std::set<std::string> selected;
-    for (TVector* vector : selected_vectors()) selected.insert(vector->get_name());
+    for (TVector* vector : selected_vectors())
+        selected.insert(vector->get_name());
     rebuilding_ = true;
     clear();
     TVector_Container& vectors = list_.vectors();
@@ -138,7 +140,9 @@ std::vector<TVector*> TVector_View::selected_vectors() const {
     return chosen;
 }
 
-void TVector_View::vectors_changed() { post_message(msg_vectors_changed); }
+void TVector_View::vectors_changed() {
+    post_message(msg_vectors_changed);
+}
 
 void TVector_View::edit_selected() {
     after_double_click_ = true;
@@ -240,7 +244,8 @@ void TVector_View::convert_selected(int dimension) {
         auto data = std::make_unique<TData_Vector>(source->get_size());
         data->set_name("Data vector");
         source->set_dimension(dimension);
-        for (std::int32_t i = 1; i <= source->get_size(); ++i) data->set_value(i, source->get_value(i));
+        for (std::int32_t i = 1; i <= source->get_size(); ++i)
+            data->set_value(i, source->get_value(i));
         add_vector(std::move(data));
     } catch (const std::exception& error) {
         show_message(error_text(error));
@@ -288,6 +293,7 @@ void TVector_View::show_icons() {
     setIconSize(QSize(edge, edge));
     setGridSize(QSize(edge + 52, edge + 2 * fontMetrics().height() + 8));
     setSpacing(2);
+    allow_dragging();
     if (items_.icons) items_.icons->setChecked(true);
 }
 
@@ -299,7 +305,15 @@ void TVector_View::show_list() {
     setSpacing(0);
     const int edge = vector_info().icon_size / 2;
     setIconSize(QSize(edge, edge));
+    allow_dragging();
     if (items_.list) items_.list->setChecked(true);
+}
+
+void TVector_View::allow_dragging() {
+    // Changing the view mode or the movement switches dragging off again; entries are dragged out, never
+    // moved.
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
 }
 
 QMimeData* TVector_View::drag_mime_data() const {
@@ -315,9 +329,17 @@ void TVector_View::mousePressEvent(QMouseEvent* event) {
 }
 
 void TVector_View::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The double-click's own press must not start a drag; the edit runs through itemActivated.
+    // The double-click's own press must not start a drag; the edit runs through itemDoubleClicked.
     QListWidget::mouseDoubleClickEvent(event);
     after_double_click_ = true;
+}
+
+bool TVector_View::event(QEvent* event) {
+    // Ctrl+A is the main window's Save As; the list's own select-all is in the menus.
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll))
+        return false;
+    return QListWidget::event(event);
 }
 
 void TVector_View::startDrag(Qt::DropActions) {
@@ -325,7 +347,8 @@ void TVector_View::startDrag(Qt::DropActions) {
     auto* drag = new QDrag(this);
     drag->setMimeData(drag_mime_data());
     if (QListWidgetItem* entry = item_of(dragged_)) drag->setPixmap(entry->icon().pixmap(iconSize()));
-    drag->exec(Qt::CopyAction);
+    run_drag(drag);
+    drag->deleteLater();
 }
 
 void TVector_View::build_popup() {
@@ -378,7 +401,8 @@ QMenu* TVector_View::prepared_popup() {
     items_.x->setEnabled(chosen && vector->has_dimension(0));
     items_.y->setEnabled(chosen && vector->has_dimension(1));
     items_.z->setEnabled(chosen && vector->has_dimension(2));
-    for (QAction* action : {items_.rename, items_.remove, items_.assign, items_.edit, items_.plot, items_.color})
+    for (QAction* action :
+         {items_.rename, items_.remove, items_.assign, items_.edit, items_.plot, items_.color})
         action->setEnabled(chosen);
     items_.transform->setEnabled(chosen && static_cast<bool>(transform_dialog));
     const bool text = clipboard_has_text(), bitmap = clipboard_has_bitmap();
@@ -388,4 +412,6 @@ QMenu* TVector_View::prepared_popup() {
     return popup_;
 }
 
-void TVector_View::contextMenuEvent(QContextMenuEvent* event) { prepared_popup()->exec(event->globalPos()); }
+void TVector_View::contextMenuEvent(QContextMenuEvent* event) {
+    prepared_popup()->exec(event->globalPos());
+}

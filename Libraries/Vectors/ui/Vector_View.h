@@ -61,6 +61,8 @@ public:
     void set_dragged_vector(TVector* vector) { dragged_ = vector; }
     // The payload of a drag of the dragged vector.
     QMimeData* drag_mime_data() const;
+    // How a drag is carried out; tests replace it to drop where they choose.
+    std::function<void(class QDrag*)> run_drag;
 
     // Windows of later parts plug in here; commands whose window is missing are disabled.
     std::function<void(TVector&)> transform_dialog;
@@ -76,6 +78,7 @@ signals:
     void selection_changed_for_menus();
 
 protected:
+    bool event(QEvent* event) override;
     void startDrag(Qt::DropActions supported) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -83,6 +86,7 @@ protected:
 
 private:
     void build_popup();
+    void allow_dragging();
     void item_renamed(QListWidgetItem* item);
     void vectors_changed();
 

@@ -1,0 +1,20 @@
+# velutone_add_fuzzer(NAME SOURCES... [INSTRUMENTED file...] [INCLUDES dir...] [LIBS lib...])
+# One libFuzzer target, built only with -DVELUTONE_FUZZ=ON under clang. The INSTRUMENTED sources (the
+# code under test) are compiled into the target so that the fuzzer sees their coverage; the libraries
+# it links stay uninstrumented. The executable lands in <build>/tests beside the test programs.
+function(velutone_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;INSTRUMENTED;INCLUDES;LIBS" ${ARGN})
+  if(NOT VELUTONE_FUZZ)
+    return()
+  endif()
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(WARNING "VELUTONE_FUZZ needs clang (CC=clang CXX=clang++); ${name} is not built")
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES} ${ARG_INSTRUMENTED})
+  target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+endfunction()

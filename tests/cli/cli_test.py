@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""velutone-cli info, events and save end to end on small projects.
+
+Usage: cli_test.py VELUTONE_CLI FIXTURE_DIR
+
+The CLI runs with XDG_CONFIG_HOME and HOME in a temporary folder, so that it never reads or writes the
+settings of the person running the tests.
+"""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+CLI, FIXTURES = sys.argv[1], sys.argv[2]
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAILED: " + what, file=sys.stderr)
+
+
+def run(env, *args):
+    result = subprocess.run([CLI, *args], env=env, capture_output=True, timeout=120)
+    return result.returncode, result.stdout.decode("utf-8", "replace"), result.stderr.decode("utf-8", "replace")
+
+
+def fixture(name):
+    return os.path.join(FIXTURES, name)
+
+
+def test_info(env):
+    status, out, err = run(env, "info", fixture("two_voices.vlt"))
+    check(status == 0, "info exits 0 (%d, %s)" % (status, err))
+    lines = out.splitlines()
+    for expected in ("# settings", "tempo\t200", "beats\t3", "denominator\t4", "measures\t2", "tone scale\tMinor",
+                     "tonica\td", "global\tOff", "# vectors", "# channels"):
+        check(expected in lines, "info shows %r" % expected)
+    vectors = [l for l in lines if l.startswith("White Noise\t") or l.startswith("Brown Noise\t")]
+    check(len(vectors) == 2, "info lists both vectors: %r" % vectors)
+    check(vectors and vectors[0].startswith('White Noise\t"Rain"\tsize 24'), "info gives type, name and size")
+    channels = lines[lines.index("# channels") + 1:] if "# channels" in lines else []
+    check(len(channels) == 16, "info lists 16 channels, not %d" % len(channels))
+    check(channels and channels[1].startswith('2\t"Violin"\tpatch 40'), "channel 2 row: %r" % channels[1:2])
+    check(channels and 'Notes "Mud"' in channels[1] and 'Duration "Rain"' in channels[1],
+          "channel 2 shows its bindings: %r" % channels[1:2])
+
+
+def event_lines(out):
+    lines = out.splitlines()
+    return [l for l in lines if not l.startswith("#")], [l for l in lines if l.startswith("#")]
+
+
+def test_events(env):
+    status, out, err = run(env, "events", fixture("two_voices.vlt"))
+    check(status == 0, "events exits 0 (%d, %s)" % (status, err))
+    events, comments = event_lines(out)
+    check(len(events) > 0, "events lists events")
+    check(all(len(l.split("\t")) == 6 for l in events), "every event line has six tab-separated columns")
+    times = [int(l.split("\t")[0]) for l in events] or [0]
+    check(times == sorted(times), "events are in time order")
+    # 2 measures of 3 quarter notes: 48 thirty-second notes.
+    check(max(times) <= 48, "no event after the end of the piece (%d)" % max(times))
+    check(len(comments) == 1 and out.endswith("\n") and out.splitlines()[-1] == comments[-1],
+          "one closing comment line: %r" % comments)
+    check(comments == ["# %d events, last time %d" % (len(events), max(times))],
+          "closing line counts the events and gives the last time: %r" % comments)
+    channels = {l.split("\t")[1] for l in events}
+    check({"1", "2"} <= channels, "both voices have events: %r" % sorted(channels))
+    return out
+
+
+def midi_header(data):
+    if len(data) < 14 or data[:4] != b"MThd":
+        return None
+    length, file_format, tracks, division = struct.unpack(">IHHH", data[4:14])
+    return length, file_format, tracks, division
+
+
+def test_save(env, work):
+    mid = os.path.join(work, "two_voices.mid")
+    status, _, err = run(env, "save", fixture("two_voices.vlt"), mid)
+    check(status == 0, "save .mid exits 0 (%s)" % err)
+    data = open(mid, "rb").read() if os.path.exists(mid) else b""
+    header = midi_header(data)
+    check(header is not None, "the .mid file starts with MThd")
+    if header:
+        length, file_format, tracks, division = header
+        check((length, file_format, division) == (6, 1, 8), "MIDI header: format 1, division 8 (%r)" % (header,))
+        check(tracks == 3, "a tempo track and one track per used channel (%d)" % tracks)
+        check(data.count(b"MTrk") == tracks, "as many track chunks as the header says")
+
+    first, second = os.path.join(work, "first.vlt"), os.path.join(work, "second.vlt")
+    status, _, err = run(env, "save", fixture("two_voices.vlt"), first)
+    check(status == 0, "save .vlt exits 0 (%s)" % err)
+    status, _, err = run(env, "save", first, second)
+    check(status == 0, "saving the saved project exits 0 (%s)" % err)
+    a = open(first, "rb").read() if os.path.exists(first) else b"?"
+    b = open(second, "rb").read() if os.path.exists(second) else b"!"
+    check(a == b, "a saved project saved again is byte-identical")
+    check(a.startswith(b"Extended = On\r\nTempo = 200\r\n"), "the saved project is a CR LF project file")
+
+    upper = os.path.join(work, "shout.MID")
+    run(env, "save", fixture("two_voices.vlt"), upper)
+    check(os.path.exists(upper) and open(upper, "rb").read().startswith(b"Extended = On"),
+          "a .MID name is written as a project file")
+
+    _, original_events, _ = run(env, "events", fixture("two_voices.vlt"))
+    _, saved_events, _ = run(env, "events", first)
+    check(original_events == saved_events and original_events, "the saved project gives the same events")
+
+
+def test_errors(env, work):
+    missing = os.path.join(work, "nowhere.vlt")
+    cases = [
+        (("info", missing), "Cannot load: %s due to EInOutError. " % missing),
+        (("events", missing), "Cannot load: %s due to EInOutError. " % missing),
+        (("info", fixture("unknown_kind.vlt")),
+         "Cannot load: %s due to EApplication_Error. The file is not a Velutone file. Unknown vector: Purple Noise"
+         % fixture("unknown_kind.vlt")),
+        (("events", fixture("no_notes.vlt")), "I am Sorry, but there is no music to be played."),
+        (("save", fixture("no_notes.vlt"), os.path.join(work, "silent.mid")),
+         "I am Sorry, but there is no music to be played."),
+        (("save", fixture("two_voices.vlt"), os.path.join(work, "no", "such", "folder.vlt")),
+         "Cannot write: %s due to EInOutError. " % os.path.join(work, "no", "such", "folder.vlt")),
+    ]
+    for args, message in cases:
+        status, out, err = run(env, *args)
+        check(status == 1, "%s exits 1 (%d)" % (" ".join(args), status))
+        check(message in err, "%s reports %r on standard error, got %r" % (" ".join(args), message, err))
+        check(message not in out, "%s keeps its message off standard output" % " ".join(args))
+    check(not os.path.exists(os.path.join(work, "silent.mid")), "no MIDI file without music")
+
+
+def main():
+    work = tempfile.mkdtemp(prefix="velutone-cli-test-")
+    try:
+        config = os.path.join(work, "config")
+        os.mkdir(config)
+        env = dict(os.environ, XDG_CONFIG_HOME=config, HOME=work, QT_QPA_PLATFORM="offscreen")
+        # In the sanitizer build: leaks inside the system's MIDI libraries are not ours to report.
+        if "suppressions=" not in env.get("LSAN_OPTIONS", ""):
+            shared = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "lsan.supp")
+            env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), "suppressions=" + shared]))
+        test_info(env)
+        test_events(env)
+        test_save(env, work)
+        test_errors(env, work)
+        written = [os.path.join(root, f) for root, _, files in os.walk(config) for f in files]
+        check(any("Quorvane" in f for f in written), "the settings went to the temporary folder: %r" % written)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    if failures:
+        print("%d check(s) failed" % len(failures), file=sys.stderr)
+        return 1
+    print("all checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,227 @@
+#include "Window_Fixture.h"
+
+#include "Data_Vector.h"
+#include "Vector_Kinds.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+struct Clipboard {
+    bool text, bitmap;
+};
+
+} // namespace
+
+class Vector_View_Test : public Window_Test {
+protected:
+    TVector_View& view() { return main->vector_view(); }
+
+    void select_only(TVector* vector) {
+        view().clearSelection();
+        if (vector) {
+            view().item_of(vector)->setSelected(true);
+            view().setCurrentItem(view().item_of(vector));
+        }
+    }
+
+    void set_clipboard(Clipboard c) {
+        view().clipboard_has_text = [c] { return c.text; };
+        view().clipboard_has_bitmap = [c] { return c.bitmap; };
+    }
+
+    // The Edit menu as the user sees it after opening it.
+    std::map<std::string, bool> open_edit_menu() {
+        QMenu* edit = nullptr;
+        for (QAction* item : main->menuBar()->actions())
+            if (item->text() == "&Edit") edit = item->menu();
+        EXPECT_NE(edit, nullptr);
+        emit edit->aboutToShow();
+        std::map<std::string, bool> enabled;
+        for (const char* name :
+             {"Transform2", "Convert2", "XDimension1", "YDimension1", "ZDimension1", "Rename2", "Delete2",
+              "Assign2", "Edit3", "Plot2", "Color2", "Paste1", "Text2", "Bitmap2"})
+            enabled[name] = main->action(name)->isEnabled();
+        return enabled;
+    }
+};
+
+TEST_F(Vector_View_Test, EditMenuEnablingFollowsSelectionKindAndClipboard) {
+    view().transform_dialog = [](TVector&) {};
+    TVector* line = click_palette("Uniform noise");    // Y only
+    TVector* lorenz = click_palette("Lorenz fractal"); // X, Y, Z
+    TVector* henon = click_palette("Henon fractal");   // X, Y
+    auto data = std::make_unique<TData_Vector>(3);
+    for (int i = 1; i <= 3; ++i)
+        data->set_value(i, i);
+    TVector* literal = view().add_vector(std::move(data));
+    ASSERT_TRUE(line && lorenz && henon && literal);
+
+    struct Case {
+        const char* what;
+        TVector* selected;
+        Clipboard clipboard;
+        std::map<std::string, bool> expected;
+    };
+    const std::map<std::string, bool> none_chosen = {
+        {"Transform2", true}, {"Convert2", false}, {"Rename2", false}, {"Delete2", false},
+        {"Assign2", false},   {"Edit3", false},    {"Plot2", false},   {"Color2", false}};
+    auto chosen = [](bool convert, bool x, bool y, bool z) {
+        return std::map<std::string, bool>{{"Transform2", true}, {"Convert2", convert}, {"XDimension1", x},
+                                           {"YDimension1", y},   {"ZDimension1", z},    {"Rename2", true},
+                                           {"Delete2", true},    {"Assign2", true},     {"Edit3", true},
+                                           {"Plot2", true},      {"Color2", true}};
+    };
+    const Case cases[] = {
+        {"no selection", nullptr, {false, false}, none_chosen},
+        {"one dimension", line, {false, false}, chosen(true, false, true, false)},
+        {"three dimensions", lorenz, {false, false}, chosen(true, true, true, true)},
+        {"X and Y", henon, {false, false}, chosen(true, true, true, false)},
+        {"literal data", literal, {false, false}, {{"Convert2", false}, {"Rename2", true}, {"Edit3", true}}},
+        {"text only", nullptr, {true, false}, {{"Paste1", true}, {"Text2", true}, {"Bitmap2", false}}},
+        {"bitmap only", nullptr, {false, true}, {{"Paste1", true}, {"Text2", false}, {"Bitmap2", true}}},
+        {"both", line, {true, true}, {{"Paste1", true}, {"Text2", true}, {"Bitmap2", true}}},
+        {"empty clipboard", line, {false, false}, {{"Paste1", false}, {"Text2", false}, {"Bitmap2", false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        select_only(c.selected);
+        set_clipboard(c.clipboard);
+        auto enabled = open_edit_menu();
+        for (const auto& [name, state] : c.expected)
+            EXPECT_EQ(enabled[name], state) << name;
+    }
+}
+
+TEST_F(Vector_View_Test, TransformNeedsEntriesAndItsWindow) {
+    EXPECT_FALSE(open_edit_menu()["Transform2"]);
+    click_palette("Uniform noise");
+    EXPECT_FALSE(open_edit_menu()["Transform2"]) << "no transform window in this build";
+    view().transform_dialog = [](TVector&) {};
+    EXPECT_TRUE(open_edit_menu()["Transform2"]);
+}
+
+TEST_F(Vector_View_Test, PopupMenuFollowsTheSameRules) {
+    TVector* line = click_palette("Uniform noise");
+    select_only(line);
+    set_clipboard({false, true});
+    QMenu* popup = view().prepared_popup();
+    std::map<std::string, QAction*> items;
+    for (QAction* item : popup->actions())
+        items[item->text().toStdString()] = item;
+    EXPECT_FALSE(items["Assign"]->isVisible());
+    EXPECT_TRUE(items["Convert"]->isEnabled());
+    EXPECT_TRUE(items["Paste"]->isEnabled());
+    EXPECT_EQ(popup->defaultAction(), items["Edit"]);
+    QList<QAction*> converts = items["Convert"]->menu()->actions();
+    EXPECT_FALSE(converts[0]->isEnabled());
+    EXPECT_TRUE(converts[1]->isEnabled());
+    QList<QAction*> pastes = items["Paste"]->menu()->actions();
+    EXPECT_FALSE(pastes[0]->isEnabled());
+    EXPECT_TRUE(pastes[1]->isEnabled());
+    select_only(nullptr);
+    view().prepared_popup();
+    for (const char* name : {"Rename", "Delete", "Edit", "Plot", "Color", "Convert", "Transform"})
+        EXPECT_FALSE(items[name]->isEnabled()) << name;
+}
+
+TEST_F(Vector_View_Test, ConvertCopiesTheChosenDimensionIntoADataVector) {
+    TVector* lorenz = click_palette("Lorenz fractal");
+    ASSERT_NE(lorenz, nullptr);
+    lorenz->set_dimension(dimension_x);
+    select_only(lorenz);
+    main->action("YDimension1")->trigger();
+    ASSERT_EQ(vectors.count(), 2);
+    auto* data = dynamic_cast<TData_Vector*>(vectors.find_vector_by_index(1));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->get_name(), "Data vector");
+    EXPECT_EQ(data->get_size(), lorenz->get_size());
+    EXPECT_EQ(lorenz->get_dimension(), dimension_y);
+    for (std::int32_t i : {1, 500, lorenz->get_size()})
+        EXPECT_FLOAT_EQ(static_cast<float>(data->get_value(i)), static_cast<float>(lorenz->get_value(i)));
+
+    select_only(lorenz);
+    main->action("ZDimension1")->trigger();
+    EXPECT_EQ(vectors.find_vector_by_index(2)->get_name(), "Data vector 1");
+}
+
+TEST_F(Vector_View_Test, DeleteRemovesTheFreeVectorsAndRefusesTheBoundOne) {
+    TVector* bound = click_palette("Uniform noise");
+    TVector* free_one = click_palette("Fibonacci numbers");
+    const std::string bound_name = bound->get_name();
+    main->workspace().bind_vector(aspect_notes, bound);
+    view().selectAll();
+    main->action("Delete2")->trigger();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0],
+              "Sorry, but the vector you want to delete (" + bound_name +
+                  ") is currently being used. Please remove the vector first (click on the button "
+                  "and set vector to <none>), than you can delete it.");
+    ASSERT_EQ(vectors.count(), 1);
+    EXPECT_EQ(vectors.find_vector_by_index(0), bound);
+    EXPECT_EQ(view().count(), 1);
+    (void)free_one;
+}
+
+TEST_F(Vector_View_Test, ConstantVectorLeavesAtTheNextRedrawWithItsMessage) {
+    auto data = std::make_unique<TData_Vector>(4);
+    for (int i = 1; i <= 4; ++i)
+        data->set_value(i, 7);
+    data->set_name("Flat");
+    view().add_vector(std::move(data));
+    EXPECT_EQ(vectors.count(), 0);
+    EXPECT_EQ(view().count(), 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0],
+              "Vector Flat has the same minimum and maximum. In order to function properly a vector "
+              "should have different values. This vector will be removed.");
+}
+
+TEST_F(Vector_View_Test, RenameInPlaceGoesThroughTheContainerAndStaysUnique) {
+    TVector* first = click_palette("Uniform noise");
+    TVector* second = click_palette("Fibonacci numbers");
+    main->workspace().bind_vector(aspect_notes, second);
+    view().item_of(second)->setText("Melody");
+    EXPECT_EQ(second->get_name(), "Melody");
+    // The notification of the rename reaches the window through the posted queue.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return aspect_caption(0) == "(&N) Melody"; }, 2000));
+    EXPECT_EQ(row_text(1, 1), "Melody (Y)");
+
+    view().item_of(first)->setText("melody");
+    EXPECT_EQ(first->get_name(), "melody 1");
+    EXPECT_EQ(view().item_of(first)->text(), "melody 1");
+
+    view().item_of(first)->setText("   ");
+    EXPECT_EQ(first->get_name(), "melody 1");
+    EXPECT_EQ(view().item_of(first)->text(), "melody 1");
+    EXPECT_FALSE(ui.messages.empty());
+}
+
+TEST_F(Vector_View_Test, PaletteFollowsTheKindsTableInPageOrder) {
+    TVector_Choice& palette = main->vector_choice();
+    ASSERT_GE(palette.count(), 1);
+    EXPECT_EQ(palette.tabText(0), "1D Fractals");
+    EXPECT_EQ(palette.currentIndex(), 0);
+    std::vector<std::string> pages;
+    for (const auto& entry : palette_buttons()) {
+        QToolButton* button = palette.button(entry.hint);
+        const bool kind_exists = find_vector_kind(entry.type_word) != nullptr;
+        EXPECT_EQ(button != nullptr, kind_exists) << entry.hint;
+        if (!button) continue;
+        EXPECT_EQ(button->toolTip().toStdString(), entry.hint);
+        EXPECT_FALSE(button->icon().isNull()) << entry.hint;
+        if (pages.empty() || pages.back() != entry.page) pages.push_back(entry.page);
+    }
+    ASSERT_EQ(static_cast<int>(pages.size()), palette.count());
+    for (int i = 0; i < palette.count(); ++i)
+        EXPECT_EQ(palette.tabText(i).toStdString(), pages[static_cast<size_t>(i)]);
+}
+
+TEST_F(Vector_View_Test, PaletteWithoutAListRefusesTheVector) {
+    TVector_Choice palette;
+    palette.add_to_list(create_vector("Uniform Noise", 10));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "Cannot add vector, no container present");
+}
