@@ -7,6 +7,8 @@
 #include "Vector_Info.h"
 #include "Vector_Kinds.h"
 
+#include <algorithm>
+
 namespace {
 
 std::int16_t integer_value(const std::string& value) { return checked_narrow<std::int16_t>(parse_integer(value)); }
@@ -68,13 +70,16 @@ void read_vector_list(TText_Reader& file, TVector_Container& vectors) {
         if (!header.empty()) {
             std::string type_word = split_at(header, ':');
             std::string name = split_at(header, '=');
-            // A count beyond 16 bits is refused before any kind allocates its elements.
-            std::int32_t size = integer_value(header);
-            std::unique_ptr<TVector> vector = create_vector(type_word, size);
+            std::int32_t size = parse_integer(header);
+            std::unique_ptr<TVector> vector = create_vector(type_word, std::min<std::int32_t>(size, 1));
             if (!vector) {
                 vector_info().extended_format = false;
                 throw EApplication_Error("The file is not a Velutone file. Unknown vector: " + type_word);
             }
+            // A complex map takes its size from its grid, so its count may be large; every other kind
+            // is refused a count beyond 16 bits before it allocates or computes that many elements.
+            if (!vector->can_zoom()) checked_narrow<std::int16_t>(size);
+            vector = create_vector(type_word, size);
             vector->set_name(name);
             vector->read_section(file);
             vectors.add_vector(std::move(vector));

@@ -251,6 +251,15 @@ TEST_F(Project_File_Test, LargestElementCountLoads) {
     EXPECT_EQ(vectors.find_vector_by_index(0)->get_size(), 32767);
 }
 
+// A complex map's size follows its grid, so a saved 200 x 200 map must read back although its
+// count does not fit 16 bits.
+TEST_F(Project_File_Test, LargeComplexMapReadsBack) {
+    ASSERT_TRUE(load_text("[End Global]\n\nMandelbrot: Big = 40000\n...\nx (size) = 200\ny (size) = 200\n"
+                          "[End]\n\n[No more vectors]\n"));
+    ASSERT_EQ(vectors.count(), 1);
+    EXPECT_EQ(vectors.find_vector_by_index(0)->get_size(), 40000);
+}
+
 TEST_F(Project_File_Test, MissingEndMarkersStopAtTheEndOfTheFile) {
     ASSERT_TRUE(load_text("Tempo = 100\nBeats = 5\n"));
     EXPECT_EQ(workspace->tempo(), 100);
