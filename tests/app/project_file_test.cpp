@@ -254,7 +254,7 @@ TEST_F(Project_File_Test, LargestElementCountLoads) {
 // A complex map's size follows its grid, so a saved 200 x 200 map must read back although its
 // count does not fit 16 bits.
 TEST_F(Project_File_Test, LargeComplexMapReadsBack) {
-    ASSERT_TRUE(load_text("[End Global]\n\nMandelbrot: Big = 40000\n...\nx (size) = 200\ny (size) = 200\n"
+    ASSERT_TRUE(load_text("Extended = On\n[End Global]\n\nMandelbrot: Big = 40000\n...\nx (size) = 200\ny (size) = 200\n"
                           "[End]\n\n[No more vectors]\n"));
     ASSERT_EQ(vectors.count(), 1);
     EXPECT_EQ(vectors.find_vector_by_index(0)->get_size(), 40000);
