@@ -4,6 +4,7 @@
 #include "Text_File.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 #include <fluidsynth.h>
@@ -78,6 +79,21 @@ private:
     fluid_synth_t* synth_ = nullptr;
 };
 
+// The library's default output first, then each sound system a desktop may run: a sound server
+// (PulseAudio, which PipeWire also serves), the ALSA device, a JACK server. "file" and "oss" are not
+// what a user means by hearing the piece.
+fluid_audio_driver_t* open_audio_output(TFluid_Synth& synth) {
+    TQuiet_Standard_Error quiet;
+    // Use a JACK server that runs; starting one of our own takes seconds and rarely has a sound card.
+    ::setenv("JACK_NO_START_SERVER", "1", 0);
+    if (fluid_audio_driver_t* driver = new_fluid_audio_driver(synth.settings(), synth.synth())) return driver;
+    for (const char* name : {"pulseaudio", "alsa", "jack", "sdl2"}) {
+        fluid_settings_setstr(synth.settings(), "audio.driver", name);
+        if (fluid_audio_driver_t* driver = new_fluid_audio_driver(synth.settings(), synth.synth())) return driver;
+    }
+    return nullptr;
+}
+
 class TSynth_Port : public TMIDI_Port {
 public:
     explicit TSynth_Port(std::string soundfont) : soundfont_(std::move(soundfont)) {}
@@ -88,10 +104,7 @@ public:
         if (driver_) return;
         // The SoundFont stays loaded between plays: loading it is the slow part.
         if (!synth_) synth_ = std::make_unique<TFluid_Synth>(soundfont_, 44100.0);
-        {
-            TQuiet_Standard_Error quiet;
-            driver_ = new_fluid_audio_driver(synth_->settings(), synth_->synth());
-        }
+        driver_ = open_audio_output(*synth_);
         if (!driver_)
             throw EMIDI_Port_Error("The Velutone synthesizer found no audio output (no sound device or "
                                    "sound server is available)");
