@@ -69,8 +69,7 @@ TVector* added_vector(const TImage_Request& request) {
             map->apply_parameters(map->get_parameters());
         if (auto* one_d = dynamic_cast<T1D_Vector*>(vector.get())) one_d->generate();
     } catch (const std::exception& error) {
-        show_message("Error when trying to create vector " + vector->get_name() + ": " + error_text(error) +
-                     ". Vector has not been added.");
+        report_vector_not_added(*vector, error);
         return nullptr;
     }
     return vector_container().add_vector(std::move(vector));

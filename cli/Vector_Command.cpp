@@ -281,8 +281,7 @@ std::unique_ptr<TVector> prepared_vector(std::unique_ptr<TVector> vector, const 
     } catch (const TUsage_Error&) {
         throw;
     } catch (const std::exception& error) {
-        show_message("Error when trying to create vector " + vector->get_name() + ": " + error_text(error) +
-                     ". Vector has not been added.");
+        report_vector_not_added(*vector, error);
         throw TVector_Failed(error.what());
     }
     return vector;

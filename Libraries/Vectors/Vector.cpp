@@ -138,3 +138,6 @@ void TVector::draw_series(TCanvas& canvas, TColor pen, int left, int top, int ri
         canvas.line_to(left + map_to_pixels(0, width, i, 0, size),
                        top + height - map_to_pixels(0, height, get_value(i), low, high));
 }
+
+const char* const size_must_be_bigger_text = "Size must be bigger than one";
+const char* const index_out_of_range_text = "Index out of range";

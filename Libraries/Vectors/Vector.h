@@ -19,6 +19,10 @@ constexpr int edit_ok = 1;
 constexpr int edit_cancel = 2;
 constexpr int edit_reset = 4;
 
+// Texts that several kinds show.
+extern const char* const size_must_be_bigger_text; // "Size must be bigger than one"
+extern const char* const index_out_of_range_text;  // "Index out of range"
+
 class TVector {
 public:
     explicit TVector(std::int32_t size);

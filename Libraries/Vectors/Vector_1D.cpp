@@ -14,7 +14,6 @@
 namespace {
 
 const char* const parameter_not_found = "T1D_Vector: Parameter not found: ";
-const char* const index_out_of_range = "Index out of range";
 
 } // namespace
 
@@ -41,7 +40,7 @@ void T1D_Vector::set_kind_defaults(const std::string& kind_word, const TName_Arr
 
 void T1D_Vector::resize(std::int32_t count) {
     if (count <= 0) {
-        show_message("Size must be bigger than one");
+        show_message(size_must_be_bigger_text);
         return;
     }
     set_size(count);
@@ -67,7 +66,7 @@ long double T1D_Vector::get_parameter(const std::string& parameter) {
 
 bool T1D_Vector::index_in_range(std::int32_t index, std::int32_t first) const {
     if (index >= first && index <= size) return true;
-    show_message(index_out_of_range);
+    show_message(index_out_of_range_text);
     return false;
 }
 

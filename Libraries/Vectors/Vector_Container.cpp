@@ -38,8 +38,7 @@ TVector* TVector_Container::add_vector(std::unique_ptr<TVector> vector) {
         vectors_.push_back(std::move(vector));
         return vectors_.back().get();
     } catch (const std::exception& error) {
-        show_message("Error when trying to create vector " + vector->get_name() + ": " + error_text(error) +
-                     ". Vector has not been added.");
+        report_vector_not_added(*vector, error);
         return nullptr;
     }
 }
@@ -98,4 +97,9 @@ void TVector_Container::cleanup() {
 TVector_Container& vector_container() {
     static TVector_Container container;
     return container;
+}
+
+void report_vector_not_added(const TVector& vector, const std::exception& error) {
+    show_message("Error when trying to create vector " + vector.get_name() + ": " + error_text(error) +
+                 ". Vector has not been added.");
 }

@@ -30,5 +30,9 @@ private:
     std::vector<std::unique_ptr<TVector>> vectors_;
 };
 
+// Shows "Error when trying to create vector ...: ... Vector has not been added." for a vector that could
+// not be made ready (every path that creates a vector reports it the same way).
+void report_vector_not_added(const TVector& vector, const std::exception& error);
+
 // The one instance of the program.
 TVector_Container& vector_container();

@@ -512,6 +512,9 @@ def main():
         except Mismatch as problem:
             failed += 1
             print("FAIL %s: %s" % (name, problem))
+        except x80.ReferenceLimit as limit:
+            failed += 1
+            print("FAIL %s: the reference cannot follow the series (%s); choose other parameters" % (name, limit))
         except Exception:  # a fault of the reference or of the run, reported with the case
             failed += 1
             print("FAIL %s: %s" % (name, traceback.format_exc().strip().splitlines()[-1]))

@@ -237,7 +237,13 @@ def exp(x):
         return _fromd(d.exp())
 
 
+class ReferenceLimit(Exception):
+    """An argument beyond what this module reduces exactly; the comparison cannot decide there."""
+
+
 def _sincos(d):
+    if abs(d) > 10**18:
+        raise ReferenceLimit("sin/cos of %s" % d)
     with decimal.localcontext(_D):
         two_pi = 2 * _PI
         d = d - two_pi * (d / two_pi).to_integral_value(rounding=decimal.ROUND_FLOOR)

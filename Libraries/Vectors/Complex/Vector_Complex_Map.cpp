@@ -23,7 +23,7 @@ const std::array<const char*, 12> map_parameter_names = {
 
 namespace {
 
-const char* const size_message = "Size must be bigger than one";
+const char* const size_message = size_must_be_bigger_text;
 const char* const get_xy_message = "TMandelbrot_Vector.get_xy: index out of bounds";
 const char* const get_value_message = "TMandelbrot_Vector.get_value: index out of bounds";
 const char* const compute_range_message = "May not be called";

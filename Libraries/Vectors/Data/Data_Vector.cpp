@@ -12,8 +12,7 @@
 
 namespace {
 
-const char* const index_out_of_range_text = "Index out of range";
-const char* const size_too_small_text = "Size must be bigger than one";
+const char* const size_too_small_text = size_must_be_bigger_text;
 const char* const invalid_numeric_input_text = "Invalid numeric input";
 const char* const read_beyond_end_text = "Read beyond end of file";
 

@@ -14,7 +14,7 @@ const std::array<const char*, 11> transform_names = {
 
 namespace {
 
-const char* const empty_result_text = "Size must be bigger than one";
+const char* const empty_result_text = size_must_be_bigger_text;
 
 // The argument and the running sum are 48-bit reals, held as doubles.
 using real48 = double;

@@ -38,7 +38,7 @@ void TVector_Dynamic_System::set_size(std::int32_t count) {
 
 void TVector_Dynamic_System::resize(std::int32_t count) {
     if (count <= 0) {
-        show_message("Size must be bigger than one");
+        show_message(size_must_be_bigger_text);
         return;
     }
     set_size(count);
