@@ -4,7 +4,7 @@ from fractions import Fraction
 
 import rng
 import x80
-from x80 import X, ZERO, ONE, FloatFault, sqrt
+from x80 import X, ZERO, ONE, sqrt
 
 TINY = X.frac(Fraction(1, 10**1000))
 HALF = X.of("0.5")

@@ -26,7 +26,6 @@ import one_d  # noqa: E402
 import rng  # noqa: E402
 import user  # noqa: E402
 import x80  # noqa: E402
-from x80 import X  # noqa: E402
 
 CLI = sys.argv[1] if len(sys.argv) > 1 else "velutone-cli"
 ONLY = sys.argv[2] if len(sys.argv) > 2 else ""
@@ -153,16 +152,15 @@ def _():
     expect_failure(["Fibonacci 1D", "--size", "46"], "Error when trying to create vector")
 
 
-# fBm stores 32-bit floats: a last-bit difference upstream can move a float by one unit, which the
-# later levels carry along linearly, so the bound is a few float units.
-one_d_case("fBM 1000 defaults", ["fBM"], lambda: one_d.fbm(1000), rel=3e-6, floor=1e-2)
+# fBm stores 32-bit floats, rounded from the same 80-bit arithmetic: the stored series agrees exactly.
+one_d_case("fBM 1000 defaults", ["fBM"], lambda: one_d.fbm(1000), rel=0)
 one_d_case("fBM 2", ["fBM", "--size", "2"], lambda: one_d.fbm(2), rel=0)
 one_d_case("fBM 777 r=0.5 H=0.3", ["fBM", "--size", "777", "--set", "r=0.5", "--set", "H=0.3"],
-           lambda: one_d.fbm(777, r="0.5", h="0.3"), rel=3e-6, floor=1e-2)
+           lambda: one_d.fbm(777, r="0.5", h="0.3"), rel=0)
 one_d_case("fBM 64 r=1 H=0.5", ["fBM", "--size", "64", "--set", "r=1", "--set", "H=0.5"],
-           lambda: one_d.fbm(64, r="1", h="0.5"), rel=3e-6, floor=1e-2)
+           lambda: one_d.fbm(64, r="1", h="0.5"), rel=0)
 one_d_case("fBM 500 r=0.33 H=1", ["fBM", "--size", "500", "--set", "r=0.33", "--set", "H=1"],
-           lambda: one_d.fbm(500, r="0.33", h="1"), rel=3e-6, floor=1e-2)
+           lambda: one_d.fbm(500, r="0.33", h="1"), rel=0)
 
 
 @case("fBM H above 1 fails")
@@ -186,9 +184,13 @@ def dynamic_case(name, kind, size, sets=None, rel=1e-15, floor=1, tight=None):
         args = [kind, "--size", str(size)]
         for k, v in (sets or {}).items():
             args += ["--set", "%s=%s" % (k, v)]
-        _, rows, lows, highs = output_of(args)
         rng.reseed(0)  # a new program run
-        values, ref_lows, ref_highs = dynamic.cli_run(kind, size, size, sets)
+        try:
+            values, ref_lows, ref_highs = dynamic.cli_run(kind, size, size, sets)
+        except x80.FloatFault:
+            expect_failure(args, "Error when trying to create vector")
+            return
+        _, rows, lows, highs = output_of(args)
         limit = tight if tight is not None else DYNAMIC_TIGHT[kind]
         compare_series(name, values, rows, limit, rel, floor)
         if limit >= size:
@@ -208,8 +210,16 @@ dynamic_case("Martin a=0.5", "Martin", 300, {"a": "0.5"})
 dynamic_case("Polar small orbit", "Polar", 300, {"a": "0.05", "b": "0.1", "c": "0.2"}, tight=300)
 dynamic_case("Popcorn a=0.01", "Popcorn", 300, {"a": "0.01"}, tight=300)
 dynamic_case("Henon b=0: a constant Y is widened", "Henon", 100, {"b": "0"}, tight=100)
+dynamic_case("Henon b=0.000001: a narrow Y is widened", "Henon", 100, {"b": "0.000001"}, tight=100)
+dynamic_case("Henon b=0.00001: a Y just wide enough stays", "Henon", 100, {"b": "0.00001"}, tight=100)
 dynamic_case("Gingerbreadman at its fixed point: both widened", "Gingerbreadman", 20, {"X0": "1", "Y0": "1"})
 dynamic_case("Gingerbreadman from (0.5, 3.7)", "Gingerbreadman", 500, {"X0": "0.5", "Y0": "3.7"}, tight=500)
+
+
+dynamic_case("Henon escaping to overflow", "Henon", 200, {"X0": "-0.32308", "Y0": "-0.46499", "a": "-0.42059",
+                                                       "b": "1.96021"})
+dynamic_case("Polar escaping to overflow", "Polar", 200, {"X0": "-1.74734", "Y0": "-1.85739", "a": "1.51826",
+                                                       "b": "0.39847", "c": "1.11243"})
 
 
 @case("Kamtorus size x b below 1 fails")
@@ -302,7 +312,7 @@ def complex_case(kind, method, grid=(12, 10), sets=None, label=""):
         try:
             m.scan()
             ref_lo, ref_hi = m.scan()
-        except (x80.FloatFault, OverflowError, ZeroDivisionError) as fault:
+        except (x80.FloatFault, OverflowError, ZeroDivisionError):
             expect_failure(args, "Error when trying to create vector")
             return
         status, out, err = run_cli(args)
@@ -318,7 +328,8 @@ def complex_case(kind, method, grid=(12, 10), sets=None, label=""):
             try:
                 ref = m.xy(i, j)
             except (x80.FloatFault, OverflowError) as fault:
-                bad.append("element %d (%d, %d): reference fails (%s), program %s" % (k, i, j, fault, text(got[0])))
+                bad.append("element %d (%d, %d): reference fails (%s), program %s"
+                           % (k, i, j, fault, text(got[0])))
                 continue
             if agrees(m, i, j, ref, got[0], method, random_init):
                 continue
@@ -376,8 +387,9 @@ for _kind in ("Barnsley 1", "Barnsley 2", "Cardioid", "Fibonacci", "Lambda", "Ne
                          " initialization %d" % _other)
 for _kind in complex_maps.DEFAULTS:
     complex_case(_kind, 0, (32, 24), {"Iterations": "120"}, " 120 iterations")
+# the whole grid a new map of the palette has, with every method where the kinds' own code differs most
 for _kind in complex_maps.DEFAULTS:
-    for _method in (0, 1, 2):
+    for _method in (0, 1, 2) if _kind in ("Mandelbrot", "Julia", "Newton", "Barnsley 2") else (0,):
         complex_case(_kind, _method, (50, 50), None, " as the palette makes it")
 complex_case("Mandelbrot", 0, (21, 17), {"Iterations": "100", "x (min)": "-0.8", "x (max)": "-0.7",
                                          "y (min)": "0.05", "y (max)": "0.15"}, " zoomed")
@@ -496,6 +508,7 @@ lindenmayer_case("Koch curve from a file", ["F", "F = F - F + + F - F"], 4, "60"
 lindenmayer_case("dragon with moves and two symbols", ["FX", "FX = FX - YF f", "YF = f FX + YF", "f = f"], 6,
                  "90", True)
 lindenmayer_case("plant with nesting", ["X", "X = F [ - X ] [ + X ] F X", "F = F F"], 4, "22.5", True)
+lindenmayer_case("a drawing without lines", ["X", "X = + f"], 1, "45", True)
 lindenmayer_case("multi-letter symbols", ["A1", "A1 = A1 + B2 + + B2", "B2 = - A1 - - A1 B2"], 4, "33.3", True)
 
 

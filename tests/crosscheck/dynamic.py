@@ -1,7 +1,7 @@
 """Iterated maps of the plane and the Lorenz system, element by element from the starting point."""
 
 import rng
-from x80 import X, ZERO, ONE, PI, FloatFault, sqrt, ln, sin, cos, tan, atan, atan2
+from x80 import X, ZERO, ONE, PI, FloatFault, sqrt, ln, sin, cos, tan, atan
 
 DEFAULTS = {
     "Chip": dict(X0="0", Y0="0", a="1.4", b="0.3", c="1.1"),

@@ -95,6 +95,8 @@ def elements(lines):
 
 
 def ranges(values):
+    if not values:
+        return [X.of(0)] * 2, [X.of(0)] * 2
     lows, highs = [], []
     for d in range(2):
         lo = hi = values[0][d]

@@ -33,11 +33,8 @@ def fibonacci(size):
     out = []
     for i in range(1, size + 1):
         out.append(X.of(p))
-        n = p + q
+        n = p + q  # the 32-bit checked addition runs while element i is read, also for the last one
         if n > 2**31 - 1:
-            if i < size:  # the overflowing addition happens while element i is read
-                raise OverflowError("integer overflow at element %d" % i)
-            # the last element's addition still runs
             raise OverflowError("integer overflow at element %d" % i)
         q, p = p, n
     return out

@@ -315,7 +315,7 @@ def atan(x):
 
 def atan2(y, x):
     if x.m > 0:
-        return atan(y / x) if False else _fromd(_atan_dec(y.dec() / x.dec()))
+        return _fromd(_atan_dec(y.dec() / x.dec()))
     with decimal.localcontext(_D):
         if x.m == 0:
             if y.m == 0:
@@ -358,10 +358,6 @@ def ulps(a, b):
     return float(abs(fa - fb) / (Fraction(2) ** (e - 63)))
 
 
-def close(a, b, rel):
-    fa, fb = a.fraction(), b.fraction()
-    return abs(fa - fb) <= Fraction(rel) * max(abs(fa), abs(fb), Fraction(1, 10**300))
-
 
 class Nudge:
     """Moves every transcendental result by this many units in the last place (0, +1 or -1), to see
@@ -380,6 +376,6 @@ def _nudged(fn):
     return wrapper
 
 
-sqrt_exact = sqrt
+# sqrt stays exact: the x87 unit rounds it correctly, as the emulation does
 ln, exp, sin, cos, tan, atan, atan2, sinh, cosh = (
     _nudged(f) for f in (ln, exp, sin, cos, tan, atan, atan2, sinh, cosh))
