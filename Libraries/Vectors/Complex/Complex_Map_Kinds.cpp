@@ -238,7 +238,6 @@ long double TMandelbrot_Vector::compute_distance_estimator(long double x, long d
     return mandelbrot_distance(x, y, iteration_limit());
 }
 
-
 // --- Julia: z² + (a, b) from the point, on real and imaginary parts ---
 
 void TJulia_Vector::set_defaults() {
@@ -295,7 +294,6 @@ long double TJulia_Vector::compute_distance_estimator(long double x, long double
     return std::log(s) * std::sqrt(s) / derivative_size(xd, yd);
 }
 
-
 // --- Barnsley 1 ---
 
 void TBarnsley1_Vector::set_defaults() {
@@ -323,7 +321,6 @@ long double TBarnsley1_Vector::compute_distance_estimator(long double x, long do
     const std::uint8_t limit = iteration_limit();
     return barnsley_distance(TBarnsley1_Orbit{{x, y}, initial_constant(x, y)}, limit, 2);
 }
-
 
 // --- Barnsley 2 ---
 
@@ -355,7 +352,6 @@ long double TBarnsley2_Vector::compute_distance_estimator(long double x, long do
     const std::uint8_t limit = iteration_limit();
     return barnsley_distance(TBarnsley2_Orbit{{x, y}, initial_constant(x, y)}, limit, 1.9L);
 }
-
 
 // --- Cardioid ---
 
@@ -402,7 +398,6 @@ long double TCardioid_Vector::compute_distance_estimator(long double x, long dou
         [](TComplex z) { return std::fabs(sum(z)); });
 }
 
-
 // --- Fibonacci ---
 
 void TFibonacci_Vector::set_defaults() {
@@ -429,7 +424,6 @@ long double TFibonacci_Vector::compute_distance_estimator(long double x, long do
         [](TComplex z) { return sum(z); });
 }
 
-
 // --- Lambda ---
 
 void TLambda_Vector::set_defaults() {
@@ -454,7 +448,6 @@ long double TLambda_Vector::compute_distance_estimator(long double x, long doubl
         TLambda_Orbit{{x, y}, initial_constant(x, y)}, limit, inside_radius(100000),
         [](const TLambda_Orbit& o) { return sum(o.z) > 100000; }, 1e20L, [](TComplex z) { return sum(z); });
 }
-
 
 // --- Newton: the bailout looks at d, the value before the step, with radius 4, 16 or 2 ---
 
@@ -497,7 +490,6 @@ long double TNewton_Vector::compute_distance_estimator(long double x, long doubl
     return std::log(s) * std::sqrt(s) / d;
 }
 
-
 // --- Spider ---
 
 void TSpider_Vector::set_defaults() {
@@ -524,7 +516,6 @@ long double TSpider_Vector::compute_distance_estimator(long double x, long doubl
         [](const TSpider_Orbit& o) { return sum(o.z) > bound; }, bound * bound * bound * bound,
         [](TComplex z) { return sum(z); });
 }
-
 
 // --- Sterling: z ← (z/a)^z / (b·z)² in its level set; the other methods are the Mandelbrot set's ---
 
@@ -562,4 +553,3 @@ long double TSterling_Vector::compute_continuous_potential(long double x, long d
 long double TSterling_Vector::compute_distance_estimator(long double x, long double y) const {
     return mandelbrot_distance(x, y, iteration_limit());
 }
-
