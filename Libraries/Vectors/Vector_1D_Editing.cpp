@@ -2,6 +2,7 @@
 
 #include "Checked.h"
 #include "Number_Text.h"
+#include "Vector_Editors.h"
 #include "User_Interface.h"
 
 std::vector<T1D_Editor_Field> open_1d_editor(T1D_Vector& vector) {
@@ -36,19 +37,16 @@ bool preview_1d_vector(T1D_Vector& vector, const std::vector<std::string>& texts
     const auto saved = vector.get_parameter_values();
     vector.set_previewing(true);
     canvas.fill_rect(0, 0, canvas.width(), canvas.height(), clWhite);
-    bool worked = true;
-    try {
-        apply_1d_editor_fields(vector, texts);
-        vector.generate();
-        vector.update();
-        vector.draw(canvas, vector.get_colour(), 0, 0, canvas.width() - 1, canvas.height() - 1);
-    } catch (const std::exception& error) {
-        show_message(
-            format_text("This combination does not seem to work because of %s", error_text(error).c_str()));
-        worked = false;
-    }
-    vector.stop_preview();
-    vector.set_parameter_values(saved);
-    vector.generate();
-    return worked;
+    return run_editor_preview(
+        vector,
+        [&] {
+            apply_1d_editor_fields(vector, texts);
+            vector.generate();
+            vector.update();
+            vector.draw(canvas, vector.get_colour(), 0, 0, canvas.width() - 1, canvas.height() - 1);
+        },
+        [&] {
+            vector.set_parameter_values(saved);
+            vector.generate();
+        });
 }

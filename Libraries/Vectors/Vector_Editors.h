@@ -13,3 +13,8 @@ using TVector_Editor = std::function<int(TVector&)>;
 void register_vector_editor(const std::string& type_word, TVector_Editor editor);
 // nullptr when no editor is registered for the type word.
 const TVector_Editor* find_vector_editor(const std::string& type_word);
+
+// The Preview every editor offers: show applies the fields, computes and draws; an error on the way is
+// shown as "This combination does not seem to work because of ..."; then the preview flag is cleared
+// and restore puts the saved parameters back, whatever happened. False after an error.
+bool run_editor_preview(TVector& vector, const std::function<void()>& show, const std::function<void()>& restore);

@@ -4,6 +4,7 @@
 #include "Colors.h"
 #include "Float_Faults.h"
 #include "Number_Text.h"
+#include "Vector_Editors.h"
 #include "Random.h"
 #include "String_Functions.h"
 #include "User_Interface.h"
@@ -28,7 +29,6 @@ const char* const get_xy_message = "TMandelbrot_Vector.get_xy: index out of boun
 const char* const get_value_message = "TMandelbrot_Vector.get_value: index out of bounds";
 const char* const compute_range_message = "May not be called";
 const char* const unknown_parameter_message = "Vector_Complex_Map: Parameter not found: ";
-const char* const preview_error_format = "This combination does not seem to work because of %s";
 
 // A method or initialization entry is honoured only when it rounds to 0, 1 or 2.
 int choice_of(long double entry) {
@@ -582,14 +582,13 @@ void TVector_Complex_Map::draw_in_parallel(TCanvas& canvas, std::int32_t width, 
 
 void TVector_Complex_Map::run_preview(TCanvas& canvas, const TParameter_Block& working,
                                       const TParameter_Block& saved) {
-    try {
-        apply_parameters(working);
-        draw(canvas, clWhite, 0, 0, canvas.width() - 1, canvas.height() - 1);
-    } catch (const std::exception& error) {
-        show_message(format_text(preview_error_format, error_text(error).c_str()));
-    }
-    stop_preview();
-    apply_parameters(saved);
+    run_editor_preview(
+        *this,
+        [&] {
+            apply_parameters(working);
+            draw(canvas, clWhite, 0, 0, canvas.width() - 1, canvas.height() - 1);
+        },
+        [&] { apply_parameters(saved); });
 }
 
 // --- project file ---

@@ -3,6 +3,7 @@
 #include "Checked.h"
 #include "Exceptions.h"
 #include "Number_Text.h"
+#include "Vector_Editors.h"
 #include "String_Functions.h"
 #include "User_Interface.h"
 
@@ -58,22 +59,19 @@ void reset_dynamic_system(TVector_Dynamic_System& vector) {
 bool preview_dynamic_system(TVector_Dynamic_System& vector, const TDynamic_Editor_Fields& fields,
                             TCanvas& canvas, TColor background) {
     const auto saved = save_parameters(vector);
-    bool worked = true;
     canvas.fill_rect(0, 0, canvas.width(), canvas.height(), background);
-    try {
-        for (int p = 0; p < TDS::parameter_count; ++p)
-            if (fields.shown[p]) vector.set_parameter(TDS::parameter_names[p], parse_real(fields.texts[p]));
-        vector.update();
-        vector.draw(canvas, vector.get_colour(), 0, 0, canvas.width() - 1, canvas.height() - 1);
-    } catch (const std::exception& error) {
-        show_message(
-            format_text("This combination does not seem to work because of %s", error_text(error).c_str()));
-        worked = false;
-    }
-    vector.stop_preview();
-    restore_parameters(vector, saved);
-    vector.update();
-    return worked;
+    return run_editor_preview(
+        vector,
+        [&] {
+            for (int p = 0; p < TDS::parameter_count; ++p)
+                if (fields.shown[p]) vector.set_parameter(TDS::parameter_names[p], parse_real(fields.texts[p]));
+            vector.update();
+            vector.draw(canvas, vector.get_colour(), 0, 0, canvas.width() - 1, canvas.height() - 1);
+        },
+        [&] {
+            restore_parameters(vector, saved);
+            vector.update();
+        });
 }
 
 TUser_Editor_Fields open_user_editor(const TUser_Vector& vector) {
