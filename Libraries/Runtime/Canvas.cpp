@@ -15,7 +15,8 @@ void TPixel_Canvas::move_to(int x, int y) {
 void TPixel_Canvas::plot_pen(int x, int y) {
     int half = (pen_width_ - 1) / 2;
     for (int dy = -half; dy < pen_width_ - half; ++dy)
-        for (int dx = -half; dx < pen_width_ - half; ++dx) set_pixel(x + dx, y + dy, pen_color_);
+        for (int dx = -half; dx < pen_width_ - half; ++dx)
+            set_pixel(x + dx, y + dy, pen_color_);
 }
 
 void TPixel_Canvas::line_to(int x, int y) {
@@ -47,6 +48,20 @@ void TPixel_Canvas::set_pixel(int x, int y, TColor color) {
 TColor TPixel_Canvas::get_pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return clBlack;
     return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+}
+
+void TCanvas::set_pixel_column(int x, int y, const TColor* colours, int count) {
+    for (int k = 0; k < count; ++k)
+        set_pixel(x, y + k, colours[k]);
+}
+
+void TPixel_Canvas::set_pixel_column(int x, int y, const TColor* colours, int count) {
+    if (x < 0 || x >= width_) return;
+    const int first = std::max(0, -y), last = std::min(count, height_ - y);
+    TColor* pixel = pixels_.data() + static_cast<size_t>(y + first) * static_cast<size_t>(width_) +
+                    static_cast<size_t>(x);
+    for (int k = first; k < last; ++k, pixel += width_)
+        *pixel = colours[k];
 }
 
 void TPixel_Canvas::fill_rect(int left, int top, int right, int bottom, TColor color) {

@@ -35,6 +35,8 @@ public:
     virtual void line_to(int x, int y) = 0;
     virtual void set_pixel(int x, int y, TColor color) = 0;
     virtual TColor get_pixel(int x, int y) const = 0;
+    // count pixels from (x, y) downwards; canvases that can store a column at once override it.
+    virtual void set_pixel_column(int x, int y, const TColor* colours, int count);
     // Fills left..right-1, top..bottom-1.
     virtual void fill_rect(int left, int top, int right, int bottom, TColor color) = 0;
 };
@@ -50,6 +52,7 @@ public:
     void line_to(int x, int y) override;
     void set_pixel(int x, int y, TColor color) override;
     TColor get_pixel(int x, int y) const override;
+    void set_pixel_column(int x, int y, const TColor* colours, int count) override;
     void fill_rect(int left, int top, int right, int bottom, TColor color) override;
 
     const std::vector<TColor>& pixels() const { return pixels_; }

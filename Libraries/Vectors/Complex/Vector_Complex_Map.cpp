@@ -565,10 +565,15 @@ void TVector_Complex_Map::draw_in_parallel(TCanvas& canvas, std::int32_t width, 
                 painter_waits_for = -1;
             }
         }
-        size_t shown = 0;
-        for (std::int32_t j = 0; j < height && previewing; ++j) {
-            show_held(slot.messages, shown, j);
-            canvas.set_pixel(i, j, slot.colours[static_cast<size_t>(j)]);
+        if (slot.messages.empty()) {
+            // Nothing in this column can interrupt the painting, so it goes to the canvas at once.
+            canvas.set_pixel_column(i, 0, slot.colours.data(), height);
+        } else {
+            size_t shown = 0;
+            for (std::int32_t j = 0; j < height && previewing; ++j) {
+                show_held(slot.messages, shown, j);
+                canvas.set_pixel(i, j, slot.colours[static_cast<size_t>(j)]);
+            }
         }
         {
             std::lock_guard lock(mutex);
