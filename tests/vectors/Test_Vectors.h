@@ -7,6 +7,14 @@
 #include <string>
 #include <vector>
 
+// Every element of the current dimension, read in order from 1.
+inline std::vector<long double> read_all(TVector& vector) {
+    std::vector<long double> values;
+    for (std::int32_t i = 1; i <= vector.get_size(); ++i)
+        values.push_back(vector.get_value(i));
+    return values;
+}
+
 // A vector of literal values with the dimensions it is given. update() can be made to fail, and the
 // vector can report its destruction.
 class TFixed_Vector : public TVector {

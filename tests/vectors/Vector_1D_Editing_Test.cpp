@@ -1,6 +1,7 @@
 #include "Vector_1D_Editing.h"
 
 #include "Exceptions.h"
+#include "Test_Vectors.h"
 #include "User_Interface.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +13,6 @@ protected:
     TRecording_User_Interface ui;
     TScoped_User_Interface scope{ui};
 };
-
-std::vector<long double> read_all(TVector& vector) {
-    std::vector<long double> values;
-    for (std::int32_t i = 1; i <= vector.get_size(); ++i)
-        values.push_back(vector.get_value(i));
-    return values;
-}
 
 TEST_F(Vector_1D_Editing_Test, OpeningShowsSizeAndTheVisibleParameters) {
     TBif_Vector logistic(250);

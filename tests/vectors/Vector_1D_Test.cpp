@@ -20,13 +20,6 @@ protected:
     TScoped_User_Interface scope{ui};
 };
 
-std::vector<long double> read_all(TVector& vector) {
-    std::vector<long double> values;
-    for (std::int32_t i = 1; i <= vector.get_size(); ++i)
-        values.push_back(vector.get_value(i));
-    return values;
-}
-
 std::vector<float> fbm_values(TFBM_Vector& fbm);
 
 std::vector<long double> reference_gaussians(int count) {
