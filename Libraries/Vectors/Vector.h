@@ -48,8 +48,10 @@ public:
     // Runs the kind's editor through the editor registry; edit_ok, edit_cancel or edit_reset.
     virtual int edit();
     virtual void draw(TCanvas& canvas, TColor colour, int left, int top, int right, int bottom) = 0;
-    virtual bool can_zoom() const = 0;
-    virtual void zoom(long double left, long double top, long double right, long double bottom) = 0;
+    // Only the complex maps zoom; every other kind keeps these.
+    virtual bool can_zoom() const { return false; }
+    virtual void zoom(long double /*left*/, long double /*top*/, long double /*right*/,
+                      long double /*bottom*/) {}
     // Sets a parameter by its name as the kind's own set_parameter does (including its message for an
     // unknown name). False when the kind has no named parameters; nothing is changed then.
     virtual bool set_parameter(const std::string& name, long double value);

@@ -24,8 +24,6 @@ public:
     void read_section(TText_Reader& file) override;
     void write_section(TText_Writer& file) override;
     void draw(TCanvas& canvas, TColor colour, int left, int top, int right, int bottom) override;
-    bool can_zoom() const override { return false; }
-    void zoom(long double, long double, long double, long double) override {}
     // Exact, case-sensitive name among the six entries; "Size" also resizes. An unknown name shows its
     // message and changes nothing. Always true: every one-dimensional kind has named parameters.
     bool set_parameter(const std::string& name, long double value) override;

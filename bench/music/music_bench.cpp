@@ -35,8 +35,6 @@ class TWave_Vector : public TVector {
     void compute_range(int d) override { standard_range_scan(d); }
     void update() override { compute_range(dimension_y); }
     void draw(TCanvas&, TColor, int, int, int, int) override {}
-    bool can_zoom() const override { return false; }
-    void zoom(long double, long double, long double, long double) override {}
 
   private:
     std::vector<long double> values_;

@@ -64,8 +64,6 @@ class TSeries_Vector : public TVector {
     void compute_range(int d) override { standard_range_scan(d); }
     void update() override { compute_range(current_dimension); }
     void draw(TCanvas&, TColor, int, int, int, int) override {}
-    bool can_zoom() const override { return false; }
-    void zoom(long double, long double, long double, long double) override {}
 
     std::vector<std::int32_t> reads;
 

@@ -39,8 +39,6 @@ class TLiteral_Vector : public TVector {
         update();
     }
     void draw(TCanvas&, TColor, int, int, int, int) override {}
-    bool can_zoom() const override { return false; }
-    void zoom(long double, long double, long double, long double) override {}
 
     std::vector<long double> values;
     std::vector<long double> x_values;

@@ -50,8 +50,6 @@ public:
         drawn_colour = pen;
         canvas.fill_rect(0, 0, canvas.width(), canvas.height(), pen);
     }
-    bool can_zoom() const override { return false; }
-    void zoom(long double, long double, long double, long double) override {}
 
     const char* fail_update = nullptr;
     bool* destroyed = nullptr;

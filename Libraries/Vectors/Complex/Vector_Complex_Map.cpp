@@ -213,28 +213,29 @@ void TVector_Complex_Map::report(const std::string& text) {
         show_message(text);
 }
 
-long double TVector_Complex_Map::level_set(long double x, long double y) const {
+namespace {
+
+// One evaluation with the floating-point faults of this thread checked around it.
+template <class F> long double fault_checked(F&& compute) {
     float_faults::begin();
     // The volatile store keeps the computation before the flag check.
-    const volatile long double value = compute_level_set(x, y);
+    const volatile long double value = compute();
     float_faults::raise();
     return value;
+}
+
+} // namespace
+
+long double TVector_Complex_Map::level_set(long double x, long double y) const {
+    return fault_checked([&] { return compute_level_set(x, y); });
 }
 
 long double TVector_Complex_Map::continuous_potential(long double x, long double y) const {
-    float_faults::begin();
-    // The volatile store keeps the computation before the flag check.
-    const volatile long double value = compute_continuous_potential(x, y);
-    float_faults::raise();
-    return value;
+    return fault_checked([&] { return compute_continuous_potential(x, y); });
 }
 
 long double TVector_Complex_Map::distance_estimator(long double x, long double y) const {
-    float_faults::begin();
-    // The volatile store keeps the computation before the flag check.
-    const volatile long double value = compute_distance_estimator(x, y);
-    float_faults::raise();
-    return value;
+    return fault_checked([&] { return compute_distance_estimator(x, y); });
 }
 
 long double TVector_Complex_Map::evaluate(long double x, long double y) const {

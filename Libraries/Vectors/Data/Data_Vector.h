@@ -34,8 +34,6 @@ class TData_Vector : public TVector {
     // and e take the first numbers of their files. EInOutError when the file has fewer.
     void read_numbers(TText_Reader& file);
     void draw(TCanvas& canvas, TColor colour, int left, int top, int right, int bottom) override;
-    bool can_zoom() const override { return false; }
-    void zoom(long double, long double, long double, long double) override {}
 
     // The numbers alone, in the layout of the section: four a line, each in the width-23 form and a
     // blank, then a line end and an empty line.

@@ -27,8 +27,6 @@ class TVector_Dynamic_System : public TVector {
     void read_section(TText_Reader& file) override;
     void write_section(TText_Writer& file) override;
     void draw(TCanvas& canvas, TColor colour, int left, int top, int right, int bottom) override;
-    bool can_zoom() const override { return false; }
-    void zoom(long double, long double, long double, long double) override {}
     // Exact, case-sensitive names; an unknown one is reported and ignored. Always true.
     bool set_parameter(const std::string& name, long double value) override;
     long double get_parameter(const std::string& name) const;

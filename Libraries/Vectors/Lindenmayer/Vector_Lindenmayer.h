@@ -36,8 +36,6 @@ class TLindenmayer_Vector : public TVector {
     int edit() override;
     // Lines between the scaled start and end points; larger Y values are drawn lower.
     void draw(TCanvas& canvas, TColor colour, int left, int top, int right, int bottom) override;
-    bool can_zoom() const override { return false; }
-    void zoom(long double, long double, long double, long double) override {}
     // "Depth" and "Angle" rebuild the drawing from the current rules with the new value; on an error the
     // vector keeps its old drawing, depth and angle. Other names show a message.
     bool set_parameter(const std::string& parameter, long double value) override;
