@@ -8,6 +8,7 @@
 #include "Patch_Names.h"
 #include "Project_File.h"
 #include "Scale_Container.h"
+#include "Scale_File.h"
 #include "String_Functions.h"
 #include "Vector_Info.h"
 #include "Window_Messages.h"
@@ -82,7 +83,7 @@ void TWorkspace::start_up() {
     detect_ports();
     load_patch_names(settings_.program_dir() + "Patch.ini");
     try {
-        load_tone_scales(settings_.program_dir() + "Scale.ini");
+        load_tone_scales(scale_file_to_read(settings_.program_dir(), settings_.user_data_dir()));
     } catch (const std::exception& error) {
         show_message(error.what());
     }
@@ -262,7 +263,7 @@ bool TWorkspace::render_wav(const std::string& path) {
         if (e->status_byte() == 0xFF || !player_.channel_on(e->channel())) continue;
         messages.push_back({e->time(), e->status_byte(), e->byte1(), e->byte2()});
     }
-    ::render_wav(messages, player_.period(), soundfont, path);
+    ::render_wav(messages, player_.period(), soundfont, path, synth_settings().sample_rate);
     return true;
 }
 
@@ -373,6 +374,25 @@ void TWorkspace::select_first_scale() {
         throw EApplication_Error(format_text("Could not select scale #%d", selection));
     changed();
     composition_.set_scale(scale_container().scale_at(selection));
+}
+
+void TWorkspace::tone_scales_edited(int row) {
+    try {
+        save_scale_file(scale_container(), settings_.program_dir(), settings_.user_data_dir());
+    } catch (const std::exception& error) {
+        show_message(error_report("Cannot write: ", settings_.program_dir() + scale_file_name, error));
+    }
+    changed();
+    controls_.tone_scales.clear();
+    for (int i = 0; i < scale_container().count(); ++i) controls_.tone_scales.push_back(scale_container().name_at(i));
+    const int selection = row >= 0 && row < scale_container().count() ? row : 0;
+    if (controls_.tone_scales.empty()) {
+        controls_.tone_scale_selection = -1;
+        notify([](TWorkspace_View& v) { v.controls_changed(); });
+        return;
+    }
+    tone_scale_changed(selection);
+    select_scale_by_name(controls_.tone_scales[static_cast<size_t>(selection)]);
 }
 
 void TWorkspace::tone_scale_changed(int selection) {

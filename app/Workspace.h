@@ -104,6 +104,9 @@ public:
     void select_scale_by_name(const std::string& name, const std::string& transposition = {});
     void apply_tonica();
     void tone_scale_changed(int selection);
+    // After the tone-scale editor's OK: the list is written where the user may write, the selector
+    // refilled and row (or the first scale) chosen as if picked there.
+    void tone_scales_edited(int row);
     void tempo_changed(int position);
     static std::int16_t song_length(int beats, int denominator_index, int measures);
     bool compose();

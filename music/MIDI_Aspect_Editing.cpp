@@ -17,7 +17,9 @@ const char* const captions[] = {"Edit notes aspect", "Edit duration aspect", "Ed
                                 "Edit time aspect"};
 const char* const kind_names[] = {"notes aspect", "duration aspect", "speed aspect", "time aspect"};
 
-bool is_notes(const TMIDI_Aspect& aspect) { return aspect.aspect_kind() == aspect_notes; }
+bool is_notes(const TMIDI_Aspect& aspect) {
+    return aspect.aspect_kind() == aspect_notes;
+}
 
 std::optional<std::int32_t> read_integer(const std::string& text) {
     auto value = try_parse_int64(text);
@@ -34,9 +36,13 @@ std::optional<std::int32_t> read_note(const std::string& text) {
 }
 
 // The minimum and maximum fields of the duration panel: an empty (or unreadable) field is -1.
-int panel_bound(const std::string& text) { return read_integer(text).value_or(-1); }
+int panel_bound(const std::string& text) {
+    return read_integer(text).value_or(-1);
+}
 
-bool is_power_of_two(int d) { return d > 0 && (d & (d - 1)) == 0; }
+bool is_power_of_two(int d) {
+    return d > 0 && (d & (d - 1)) == 0;
+}
 
 // Durations count thirty-second notes: below 32 a fraction of a whole note, from 32 whole notes.
 std::string note_value_text(int p) {
@@ -45,7 +51,9 @@ std::string note_value_text(int p) {
 
 } // namespace
 
-std::string aspect_kind_name(int kind) { return kind >= 0 && kind < 4 ? kind_names[kind] : ""; }
+std::string aspect_kind_name(int kind) {
+    return kind >= 0 && kind < 4 ? kind_names[kind] : "";
+}
 
 TAspect_Editor_Fields load_aspect(const TMIDI_Aspect& aspect, const TVector_Container& vectors,
                                   const TAspect_Editor_Fields& previous) {
@@ -70,11 +78,13 @@ TAspect_Editor_Fields load_aspect(const TMIDI_Aspect& aspect, const TVector_Cont
     fields.rescale = aspect.rescale();
     fields.vector_names = {no_vector_entry};
     fields.vector_selection = 0;
-    for (int i = 0; i < vectors.count(); ++i) fields.vector_names.push_back(vectors.find_vector_by_index(i)->get_name());
+    for (int i = 0; i < vectors.count(); ++i)
+        fields.vector_names.push_back(vectors.find_vector_by_index(i)->get_name());
     fields.dimension_enabled = {};
     fields.dimension = -1;
     if (TVector* vector = aspect.vector()) {
-        for (int d = 0; d < 3; ++d) fields.dimension_enabled[static_cast<size_t>(d)] = vector->has_dimension(d);
+        for (int d = 0; d < 3; ++d)
+            fields.dimension_enabled[static_cast<size_t>(d)] = vector->has_dimension(d);
         fields.dimension = aspect.dimension();
         for (size_t i = 1; i < fields.vector_names.size(); ++i)
             if (fields.vector_names[i] == vector->get_name()) fields.vector_selection = static_cast<int>(i);
@@ -86,8 +96,9 @@ std::int32_t parse_aspect_value(const TMIDI_Aspect& aspect, const std::string& t
     const std::string kind = aspect_kind_name(aspect.aspect_kind());
     std::optional<std::int32_t> value = is_notes(aspect) ? read_note(text) : read_integer(text);
     if (!value) {
-        show_message(format_text(is_notes(aspect) ? "Value for %s is not an note item. The minimum will be assumed."
-                                                  : "Value for %s is not an integer item. The minimum will be assumed.",
+        show_message(format_text(is_notes(aspect)
+                                     ? "Value for %s is not an note item. The minimum will be assumed."
+                                     : "Value for %s is not an integer item. The minimum will be assumed.",
                                  kind.c_str()));
         return aspect.minimum();
     }
@@ -107,7 +118,8 @@ void bind_aspect_vector(TMIDI_Aspect& aspect, const std::string& entry, const TV
 
 void store_aspect(TMIDI_Aspect& aspect, const TAspect_Editor_Input& input, const TVector_Container& vectors) {
     aspect.set_vector(nullptr);
-    if (input.vector_entry != no_vector_entry) aspect.set_vector(vectors.find_vector_by_name(input.vector_entry));
+    if (input.vector_entry != no_vector_entry)
+        aspect.set_vector(vectors.find_vector_by_name(input.vector_entry));
     aspect.set_minimum(input.minimum.empty() ? -1 : parse_aspect_value(aspect, input.minimum));
     aspect.set_maximum(input.maximum.empty() ? -1 : parse_aspect_value(aspect, input.maximum));
     if (!is_notes(aspect)) aspect.set_default_value(parse_aspect_value(aspect, input.default_text));
@@ -115,7 +127,8 @@ void store_aspect(TMIDI_Aspect& aspect, const TAspect_Editor_Input& input, const
     if (input.dimension >= 0 && input.dimension <= 2) aspect.set_dimension(input.dimension);
     std::vector<std::uint8_t> limits;
     for (int d : input.durations)
-        if (d >= 0 && d <= 255 && limits.size() < TMIDI_Aspect::max_limits) limits.push_back(static_cast<std::uint8_t>(d));
+        if (d >= 0 && d <= 255 && limits.size() < TMIDI_Aspect::max_limits)
+            limits.push_back(static_cast<std::uint8_t>(d));
     aspect.set_limits(limits);
 }
 
@@ -147,11 +160,13 @@ void check_multiple_durations(std::vector<TDuration_Row>& rows, int selected_row
     const int base = rows[static_cast<size_t>(selected_row)].duration;
     for (TDuration_Row& row : rows)
         // The multiples of 0 are 0 alone.
-        if (base == 0 ? row.duration == 0 : row.duration >= base && row.duration % base == 0) row.checked = true;
+        if (base == 0 ? row.duration == 0 : row.duration >= base && row.duration % base == 0)
+            row.checked = true;
 }
 
 void check_all_durations(std::vector<TDuration_Row>& rows, bool checked) {
-    for (TDuration_Row& row : rows) row.checked = checked;
+    for (TDuration_Row& row : rows)
+        row.checked = checked;
 }
 
 std::vector<int> checked_durations(const std::vector<TDuration_Row>& rows) {

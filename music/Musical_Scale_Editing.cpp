@@ -1,8 +1,8 @@
 #include "Musical_Scale_Editing.h"
 
+#include "Musical_Scale.h"
 #include "Note_Names.h"
 #include "Number_Text.h"
-#include "Musical_Scale.h"
 #include "Scale_Container.h"
 #include "User_Interface.h"
 
@@ -24,7 +24,8 @@ TMusical_Scale* TMusical_Scale_Editing::current() const {
 
 void TMusical_Scale_Editing::refill_names() {
     names_.clear();
-    for (int i = 0; i < scales_.count(); ++i) names_.push_back(scales_.name_at(i));
+    for (int i = 0; i < scales_.count(); ++i)
+        names_.push_back(scales_.name_at(i));
 }
 
 bool TMusical_Scale_Editing::open(int row) {
@@ -68,7 +69,8 @@ void TMusical_Scale_Editing::show_scale() {
     if (!scale) return;
     tonica_ = scale->tonica();
     dominant_ = scale->dominant();
-    for (int p = 0; p < 12; ++p) boxes_[static_cast<size_t>(p)] = scale->is_member(p);
+    for (int p = 0; p < 12; ++p)
+        boxes_[static_cast<size_t>(p)] = scale->is_member(p);
 }
 
 bool TMusical_Scale_Editing::any_box_ticked() const {
@@ -113,7 +115,8 @@ void TMusical_Scale_Editing::create_scale() {
     if (name.empty()) return;
     TMusical_Scale* scale = scales_.add_scale(name, new_scale_definition);
     if (!scale) return;
-    for (int p = 0; p < 12; ++p) scale->set_member(p, false);
+    for (int p = 0; p < 12; ++p)
+        scale->set_member(p, false);
     refill_names();
     row_ = scales_.count() - 1;
     show_scale();
@@ -166,4 +169,6 @@ int TMusical_Scale_Editing::test_tick() {
     return note;
 }
 
-void TMusical_Scale_Editing::accept() { apply_boxes(); }
+void TMusical_Scale_Editing::accept() {
+    apply_boxes();
+}

@@ -11,9 +11,15 @@ namespace {
 // The four aspects as a reset channel configures them.
 void configure(TMIDI_Aspect& aspect, int kind) {
     switch (kind) {
-    case aspect_notes: aspect.configure(aspect_notes, 36, 96, 64, true, 1); break;
-    case aspect_duration: aspect.configure(aspect_duration, 1, 32, 4, true, 1); break;
-    case aspect_speed: aspect.configure(aspect_speed, 0, 127, 96, true, 1); break;
+    case aspect_notes:
+        aspect.configure(aspect_notes, 36, 96, 64, true, 1);
+        break;
+    case aspect_duration:
+        aspect.configure(aspect_duration, 1, 32, 4, true, 1);
+        break;
+    case aspect_speed:
+        aspect.configure(aspect_speed, 0, 127, 96, true, 1);
+        break;
     default:
         aspect.set_allowed(0, 3200);
         aspect.configure(aspect_time, -1, -1, 1, true, 1);
@@ -53,11 +59,15 @@ TEST_F(Aspect_Editing_Test, ValuesAreReadAsNotesOrNumbersAndBadOnesGiveTheMinimu
         {aspect_notes, "C3", 36, "Value for notes aspect is not an note item. The minimum will be assumed."},
         {aspect_notes, "c3x", 36, "Value for notes aspect is not an note item. The minimum will be assumed."},
         {aspect_speed, "100", 100, ""},
-        {aspect_speed, "200", 0, "Value for speed aspect should be in the range [0..127]. The minimum will be assumed."},
-        {aspect_speed, "1.5", 0, "Value for speed aspect is not an integer item. The minimum will be assumed."},
-        {aspect_duration, "", 1, "Value for duration aspect is not an integer item. The minimum will be assumed."},
+        {aspect_speed, "200", 0,
+         "Value for speed aspect should be in the range [0..127]. The minimum will be assumed."},
+        {aspect_speed, "1.5", 0,
+         "Value for speed aspect is not an integer item. The minimum will be assumed."},
+        {aspect_duration, "", 1,
+         "Value for duration aspect is not an integer item. The minimum will be assumed."},
         // The time aspect's message names the whole piece, not its unset -1..-1.
-        {aspect_time, "4000", -1, "Value for time aspect should be in the range [0..3200]. The minimum will be assumed."},
+        {aspect_time, "4000", -1,
+         "Value for time aspect should be in the range [0..3200]. The minimum will be assumed."},
         {aspect_time, "3200", 3200, ""},
     };
     for (const Value_Case& c : cases) {
@@ -173,9 +183,15 @@ struct Panel_Case {
 
 void press(std::vector<TDuration_Row>& rows, const Panel_Case& c) {
     switch (c.press) {
-    case Press::exact: check_exact_durations(rows); break;
-    case Press::all: check_all_durations(rows, true); break;
-    case Press::none: check_all_durations(rows, false); break;
+    case Press::exact:
+        check_exact_durations(rows);
+        break;
+    case Press::all:
+        check_all_durations(rows, true);
+        break;
+    case Press::none:
+        check_all_durations(rows, false);
+        break;
     case Press::multiples:
         for (size_t i = 0; i < rows.size(); ++i)
             if (rows[i].duration == c.of_duration) check_multiple_durations(rows, static_cast<int>(i));

@@ -20,11 +20,13 @@ protected:
     }
     std::vector<std::string> listed() const {
         std::vector<std::string> names;
-        for (int i = 0; i < scales.count(); ++i) names.push_back(scales.name_at(i));
+        for (int i = 0; i < scales.count(); ++i)
+            names.push_back(scales.name_at(i));
         return names;
     }
     void untick_all() {
-        for (int p = 0; p < 12; ++p) editor.set_box(p, false);
+        for (int p = 0; p < 12; ++p)
+            editor.set_box(p, false);
     }
 
     TRecording_User_Interface ui;
@@ -46,7 +48,8 @@ TEST_F(Scale_Editing_Test, TheBoxesMakeTheDefinitionFromTheTonica) {
     EXPECT_EQ(editor.dominant(), 4);
     EXPECT_EQ(editor.scale_text_from_boxes(), minor_scale_definition);
     untick_all();
-    for (int p : {0, 2, 4, 5, 7, 9, 11}) editor.set_box(p, true);
+    for (int p : {0, 2, 4, 5, 7, 9, 11})
+        editor.set_box(p, true);
     editor.set_tonica(0);
     editor.set_dominant(7);
     EXPECT_EQ(editor.scale_text_from_boxes(), "c:g: 2 2 1 2 2 2 1");
@@ -144,13 +147,15 @@ TEST_F(Scale_Editing_Test, TestPlaysUpToTheOctaveAndStartsAgain) {
     ASSERT_TRUE(editor.open(0));
     ASSERT_EQ(editor.start_test(), 60);
     std::vector<int> played;
-    for (int i = 0; i < 10; ++i) played.push_back(editor.test_tick());
+    for (int i = 0; i < 10; ++i)
+        played.push_back(editor.test_tick());
     EXPECT_EQ(played, (std::vector<int>{60, 62, 64, 65, 67, 69, 71, 72, 60, 62}));
 
     ASSERT_TRUE(editor.select(1));
     ASSERT_EQ(editor.start_test(), 69);
     played.clear();
-    for (int i = 0; i < 9; ++i) played.push_back(editor.test_tick());
+    for (int i = 0; i < 9; ++i)
+        played.push_back(editor.test_tick());
     EXPECT_EQ(played, (std::vector<int>{69, 71, 72, 74, 76, 77, 79, 81, 69}));
 
     untick_all();
@@ -161,7 +166,8 @@ TEST_F(Scale_Editing_Test, TestPlaysUpToTheOctaveAndStartsAgain) {
 TEST_F(Scale_Editing_Test, OkWritesTheBoxesAndALoneTonicaIsRefused) {
     ASSERT_TRUE(editor.open(2));
     untick_all();
-    for (int p : {0, 3, 7}) editor.set_box(p, true);
+    for (int p : {0, 3, 7})
+        editor.set_box(p, true);
     editor.accept();
     EXPECT_EQ(scales.scale_at(2)->format_scale(), "c:g: 3 4 5");
 
