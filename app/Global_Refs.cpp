@@ -2,10 +2,11 @@
 
 #include "Number_Text.h"
 #include "Program_Dir.h"
+#include "User_Folders.h"
+#include "User_Folders.h"
 #include "User_Interface.h"
 
 #include <QSettings>
-#include <QStandardPaths>
 #include <optional>
 #include <pwd.h>
 #include <unistd.h>
@@ -55,11 +56,6 @@ std::string account_user_name() {
     return "";
 }
 
-std::string user_data_folder() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return folder.isEmpty() ? std::string() : folder.toStdString() + "/velutone/";
-}
-
 std::unique_ptr<TGlobal>& instance() {
     static std::unique_ptr<TGlobal> settings;
     return settings;
@@ -73,7 +69,7 @@ TGlobal::TGlobal(std::unique_ptr<QSettings> user_store, std::unique_ptr<QSetting
     if (store_->allKeys().isEmpty()) write_defaults();
     read_settings();
     program_dir_ = std::move(program_dir);
-    if (last_dir_.empty()) last_dir_ = program_dir_;
+    if (last_dir_.empty()) last_dir_ = user_documents_dir();
     read_installation_data();
     read_sound();
 }
@@ -84,6 +80,7 @@ bool TGlobal::try_read_settings() {
     version_ = read_string(*store_, "Version");
     splash_music_ = read_string(*store_, "Splash");
     support_address_ = read_string(*store_, "User Support");
+    web_address_ = read_string(*store_, "Home Page");
     for (int i = 0; i < 4; ++i) recent_files_[i] = read_string(*store_, file_keys[i]);
     last_dir_ = read_string(*store_, "Dir");
     show_wizard_ = read_string(*store_, "Wizard") == "Yes";
@@ -105,7 +102,7 @@ void TGlobal::read_settings() {
     // failure keeps what was read.
     write_defaults();
     try_read_settings();
-    if (last_dir_.empty()) last_dir_ = program_dir_;
+    if (last_dir_.empty()) last_dir_ = user_documents_dir();
 }
 
 void TGlobal::read_placement() {
@@ -219,7 +216,7 @@ TGlobal& global() {
         settings = std::make_unique<TGlobal>(
             std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, organisation, application),
             std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::SystemScope, organisation, application),
-            find_program_dir(), user_data_folder());
+            find_program_dir(), user_data_dir());
     }
     return *settings;
 }

@@ -10,12 +10,6 @@ namespace fs = std::filesystem;
 
 const char* const scale_file_name = "Scale.ini";
 
-std::string scale_file_to_read(const std::string& program_dir, const std::string& user_dir) {
-    std::error_code error;
-    if (!user_dir.empty() && fs::exists(user_dir + scale_file_name, error)) return user_dir + scale_file_name;
-    return program_dir + scale_file_name;
-}
-
 std::string save_scale_file(const TScale_Container& scales, const std::string& program_dir,
                             const std::string& user_dir) {
     const std::string program_file = program_dir + scale_file_name;

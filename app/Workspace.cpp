@@ -10,6 +10,7 @@
 #include "Scale_Container.h"
 #include "Scale_File.h"
 #include "String_Functions.h"
+#include "User_Folders.h"
 #include "Vector_Info.h"
 #include "Window_Messages.h"
 #include "synth/Synth_Port.h"
@@ -83,7 +84,8 @@ void TWorkspace::start_up() {
     detect_ports();
     load_patch_names(settings_.program_dir() + "Patch.ini");
     try {
-        load_tone_scales(scale_file_to_read(settings_.program_dir(), settings_.user_data_dir()));
+        // A tone scale the user edited lives in their own folder, the program folder may be read-only.
+        load_tone_scales(user_or_program_file(settings_.program_dir(), scale_file_name, settings_.user_data_dir()));
     } catch (const std::exception& error) {
         show_message(error.what());
     }

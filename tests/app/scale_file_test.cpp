@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "Scale_Container.h"
 #include "Text_File.h"
+#include "User_Folders.h"
 #include "User_Interface.h"
 #include "Workspace_Fixture.h"
 
@@ -41,14 +42,14 @@ TEST_F(Scale_File_Test, AWritableProgramFolderKeepsTheFileAndDropsAnOlderUserCop
     EXPECT_EQ(save_scale_file(scales, program, user), program + "Scale.ini");
     EXPECT_EQ(read_file_bytes(program + "Scale.ini"), major_line);
     EXPECT_FALSE(fs::exists(user + "Scale.ini"));
-    EXPECT_EQ(scale_file_to_read(program, user), program + "Scale.ini");
+    EXPECT_EQ(user_or_program_file(program, "Scale.ini", user), program + "Scale.ini");
 }
 
 TEST_F(Scale_File_Test, AReadOnlyProgramFolderSendsTheFileToTheUserWhereItIsReadFirst) {
     EXPECT_EQ(save_scale_file(scales, read_only, user), user + "Scale.ini");
     EXPECT_EQ(read_file_bytes(user + "Scale.ini"), major_line);
-    EXPECT_EQ(scale_file_to_read(read_only, user), user + "Scale.ini");
-    EXPECT_EQ(scale_file_to_read(program, ""), program + "Scale.ini");
+    EXPECT_EQ(user_or_program_file(read_only, "Scale.ini", user), user + "Scale.ini");
+    EXPECT_EQ(user_or_program_file(program, "Scale.ini", ""), program + "Scale.ini");
 }
 
 TEST_F(Scale_File_Test, WhenNoFolderTakesTheFileItIsAnInputOutputError) {
