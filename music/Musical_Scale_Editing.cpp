@@ -162,6 +162,8 @@ int TMusical_Scale_Editing::start_test() {
 
 int TMusical_Scale_Editing::test_tick() {
     const int note = test_note_;
+    // The boxes may all be cleared while the test runs: the note then repeats.
+    if (!any_box_ticked()) return note;
     do {
         ++test_note_;
         if (test_note_ > test_start_ + 12) test_note_ = test_start_;

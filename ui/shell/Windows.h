@@ -48,6 +48,12 @@ private:
     void register_windows();
     void register_editors();
     void register_shows();
+    void register_music_windows();
+    void register_music_shows();
+    void edit_aspect(int aspect);
+    void edit_channel(int channel);
+    void edit_tone_scales();
+    void edit_preferences();
 
     using TOpener = std::function<void(int argument)>;
     using TVector_Maker = std::function<std::unique_ptr<TVector>()>;
@@ -65,4 +71,6 @@ private:
     std::map<std::string, TShow> shows_;
     // Secondary windows follow as members here, each made the first time it is asked for; they are
     // declared after main_ so that they go before it.
+    // A modal dialog drawn for --show, kept until the program ends.
+    std::unique_ptr<QWidget> shown_dialog_;
 };
