@@ -36,6 +36,9 @@ public:
     QPushButton& button(const char* name);
     QTimer& timer() { return *timer_; }
 
+    // One step of a running test: the next note of the scale (the timer calls it every 400 ms).
+    void tick();
+
     void done(int result) override;
 
 private:
@@ -46,7 +49,6 @@ private:
     void row_clicked(int row);
     void toggle_test();
     void stop_test();
-    void tick();
 
     TMusical_Scale_Editing editing_;
     TMIDI_Output_Service& service_;

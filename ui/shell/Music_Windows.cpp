@@ -126,4 +126,3 @@ void TWindows::register_music_shows() {
                                             main_.get()));
     };
 }
-
