@@ -14,6 +14,7 @@
 #include "synth/Synth_Port.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 
@@ -42,9 +43,18 @@ const char* const save_question = "Your file has changed. Do you want to save th
 std::string file_part(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 std::string folder_part(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
 
-bool ends_with(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+} // namespace
+
+TExport_Kind export_kind(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".mid" || extension == ".midi") return TExport_Kind::midi;
+    if (extension == ".wav") return TExport_Kind::wav;
+    return TExport_Kind::none;
 }
+
+namespace {
 
 std::string error_report(const char* what, const std::string& path, const std::exception& error) {
     return std::string(what) + path + " due to " + error_class_name(error) + ". " + error.what();
@@ -144,15 +154,19 @@ bool TWorkspace::query_save() {
 }
 
 bool TWorkspace::save() {
-    if (file_name_.empty()) {
-        auto path = user_interface().choose_file_to_save("Save As", save_filter, settings_.last_dir(), "");
-        if (!path) return false;
-        file_name_ = *path;
+    std::string path = file_name_;
+    if (path.empty()) {
+        // Only a project keeps the piece, so that is what a first Save asks for.
+        auto chosen =
+            user_interface().choose_file_to_save("Save As", project_filter, settings_.last_dir(), "");
+        if (!chosen) return false;
+        path = *chosen;
     }
     notify([](TWorkspace_View& v) { v.busy(true); });
     TFinally restore{[this] { notify([](TWorkspace_View& v) { v.busy(false); }); }};
-    // A save that failed must not let the unsaved-changes question go on to discard the piece.
-    return write_file(file_name_);
+    // A save that failed, or that only exported, must not let the unsaved-changes question go on to
+    // discard the piece.
+    return write_file(path) && export_kind(path) == TExport_Kind::none;
 }
 
 bool TWorkspace::save_as() {
@@ -160,10 +174,9 @@ bool TWorkspace::save_as() {
     if (!path) return false;
     notify([](TWorkspace_View& v) { v.busy(true); });
     TFinally restore{[this] { notify([](TWorkspace_View& v) { v.busy(false); }); }};
-    file_name_ = *path;
     settings_.last_dir() = folder_part(*path);
-    write_file(file_name_);
-    push_recent_file(file_name_);
+    if (!write_file(*path)) return false;
+    if (export_kind(*path) == TExport_Kind::none) push_recent_file(*path);
     return true;
 }
 
@@ -204,16 +217,19 @@ void TWorkspace::update_caption(const std::string& path) {
 bool TWorkspace::write_file(const std::string& path) {
     vector_info().extended_format = true;
     try {
-        bool written = true;
-        if (ends_with(path, ".mid"))
-            written = export_midi(path);
-        else if (ends_with(path, ".wav"))
-            written = render_wav(path);
-        else
-            write_project(path);
+        // An export is a copy of the music: the piece stays the project it was, with its own name.
+        switch (export_kind(path)) {
+        case TExport_Kind::midi:
+            return export_midi(path);
+        case TExport_Kind::wav:
+            return render_wav(path);
+        case TExport_Kind::none:
+            break;
+        }
+        write_project(path);
         file_name_ = path;
         update_caption(path);
-        return written;
+        return true;
     } catch (const std::exception& error) {
         show_message(error_report("Cannot write: ", path, error));
         return false;
@@ -241,7 +257,14 @@ void TWorkspace::write_project(const std::string& path) {
     vector_list_.set_modified(false);
 }
 
+void TWorkspace::hold_player() {
+    if (!playing_) return;
+    pause();
+    rewind();
+}
+
 bool TWorkspace::export_midi(const std::string& path) {
+    hold_player();
     regenerate_ = true;
     if (!compose()) return false;
     TMIDI_Out_File(path).write_midi_file(events_);
@@ -249,6 +272,7 @@ bool TWorkspace::export_midi(const std::string& path) {
 }
 
 bool TWorkspace::render_wav(const std::string& path) {
+    hold_player();
     regenerate_ = true;
     if (!compose()) return false;
     std::string soundfont = find_soundfont();
@@ -271,6 +295,7 @@ bool TWorkspace::load_project(const std::string& path) {
     regenerate_ = false;
     new_piece();
     try {
+        check_project_file(path);
         TText_Reader file = TText_Reader::from_file(path);
         read_project(file);
         show_settings();
@@ -437,9 +462,30 @@ void TWorkspace::tempo_changed(int position) {
     notify([](TWorkspace_View& v) { v.controls_changed(); });
 }
 
+std::int64_t TWorkspace::measure_length(int beats, int denominator_index) {
+    return static_cast<std::int64_t>(std::nearbyintl(32.0L / std::ldexp(1.0L, denominator_index) * beats));
+}
+
+std::int64_t TWorkspace::piece_length(int beats, int denominator_index, int measures) {
+    return static_cast<std::int64_t>(measures) * measure_length(beats, denominator_index);
+}
+
+int TWorkspace::most_measures(int beats, int denominator_index) {
+    const std::int64_t per_measure = measure_length(beats, denominator_index);
+    return per_measure <= 0 ? 0 : static_cast<int>(longest_piece / per_measure);
+}
+
 std::int16_t TWorkspace::song_length(int beats, int denominator_index, int measures) {
-    long double per_measure = std::nearbyintl(32.0L / std::ldexp(1.0L, denominator_index) * beats);
-    return checked_narrow<std::int16_t>(static_cast<long long>(measures) * static_cast<long long>(per_measure));
+    const std::int64_t length = piece_length(beats, denominator_index, measures);
+    if (length >= -longest_piece - 1 && length <= longest_piece) return static_cast<std::int16_t>(length);
+    const char* denominator = denominator_index >= 0 && denominator_index <= 5
+                                  ? denominator_texts[static_cast<size_t>(denominator_index)]
+                                  : "?";
+    throw ERangeError(
+        format_text("Amount is too large: %d measures of %d/%s last %lld thirty-second notes, but "
+                    "a piece lasts at most %d (%d measures of %d/%s)",
+                    measures, beats, denominator, static_cast<long long>(length), longest_piece,
+                    most_measures(beats, denominator_index), beats, denominator));
 }
 
 bool TWorkspace::compose() {
@@ -543,6 +589,8 @@ void TWorkspace::play() {
     try {
         if (playing_) {
             if (regenerate_) {
+                // The timer reads the event list: it must be stopped while the list is made anew.
+                player_.pause();
                 compose();
                 rewind();
             }

@@ -6,6 +6,7 @@
 #include "Number_Text.h"
 #include "User_Interface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -25,6 +26,15 @@ class TNumber_Scanner {
 
     // True while anything but blanks and line ends is left.
     bool more() { return find_token(); }
+    // True when the line the last number stood on, or a line that directly follows it, holds more.
+    bool more_nearby() {
+        if (position_ < line_.size() && !is_blank(std::string_view(line_).substr(position_))) return true;
+        const std::string_view next = file_.peek_line();
+        const size_t start = next.find_first_not_of(" \t");
+        if (start == std::string_view::npos) return false;
+        const size_t stop = std::min(next.find_first_of(" \t", start), next.size());
+        return try_parse_real(std::string(next.substr(start, stop - start))).has_value();
+    }
 
     // The next number as the 48-bit real it passes through.
     double next() {
@@ -40,6 +50,11 @@ class TNumber_Scanner {
 
   private:
     static bool is_separator(char c) { return static_cast<unsigned char>(c) <= 32; }
+    static bool is_blank(std::string_view text) {
+        for (char c : text)
+            if (!is_separator(c)) return false;
+        return true;
+    }
 
     bool find_token() {
         for (;;) {
@@ -57,7 +72,11 @@ class TNumber_Scanner {
     size_t position_ = 0;
 };
 
-constexpr std::int32_t largest_read_count = std::numeric_limits<std::int16_t>::max();
+void read_counted(TVector& vector, TNumber_Scanner& numbers) {
+    check_vector_size(vector.get_size());
+    for (std::int32_t i = 1; i <= vector.get_size(); ++i)
+        vector.set_value(i, numbers.next());
+}
 
 } // namespace
 
@@ -86,6 +105,7 @@ void TData_Vector::resize(std::int32_t count) {
         show_message(size_too_small_text);
         return;
     }
+    check_vector_size(count);
     values_.resize(static_cast<size_t>(count), 0.0f);
     set_size(count);
 }
@@ -131,20 +151,23 @@ void TData_Vector::read_section(TText_Reader& file) {
         std::int32_t count = 0;
         while (counter.more()) {
             counter.next();
-            if (count == largest_read_count) throw ERangeError(range_check_error_text);
+            check_vector_size(std::int64_t{count} + 1);
             ++count;
         }
         resize(count);
         file = *beginning;
     }
-    read_numbers(file);
+    TNumber_Scanner numbers(file);
+    read_counted(*this, numbers);
+    // Numbers the header does not count would be dropped without a word: the section is broken.
+    if (numbers.more_nearby())
+        throw EInOutError(
+            format_text("Vector %s has more numbers than the %d its header counts", name.c_str(), size));
 }
 
 void TData_Vector::read_numbers(TText_Reader& file) {
-    if (size > largest_read_count) throw ERangeError(range_check_error_text);
     TNumber_Scanner numbers(file);
-    for (std::int32_t i = 1; i <= size; ++i)
-        set_value(i, numbers.next());
+    read_counted(*this, numbers);
 }
 
 void TData_Vector::write_section(TText_Writer& file) {
