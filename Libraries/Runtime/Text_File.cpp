@@ -71,24 +71,48 @@ std::string windows1252_to_utf8(std::string_view text) {
     return result;
 }
 
-TText_Reader TText_Reader::from_file(const std::string& path) { return from_text(read_file_bytes(path)); }
+namespace {
 
-TText_Reader TText_Reader::from_text(std::string_view raw) {
+// Calls take(line, line_end) for each line of the text, decoded on its own: one stray 8-bit letter
+// must not garble the UTF-8 of every other line.
+template <class F> void for_each_decoded_line(std::string_view raw, F&& take) {
     constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
     if (raw.substr(0, byte_order_mark.size()) == byte_order_mark) raw.remove_prefix(byte_order_mark.size());
-    TText_Reader reader;
     size_t start = 0;
     while (start < raw.size()) {
         size_t end = raw.find('\n', start);
         if (end == std::string_view::npos) end = raw.size();
         size_t stop = end;
         if (stop > start && raw[stop - 1] == '\r') --stop;
-        // Each line on its own: one stray 8-bit letter must not garble the UTF-8 of every other line.
         std::string_view line = raw.substr(start, stop - start);
-        reader.lines_.push_back(is_valid_utf8(line) ? std::string(line) : windows1252_to_utf8(line));
-        if (!is_blank_line(reader.lines_.back())) reader.content_end_ = reader.lines_.size();
+        take(is_valid_utf8(line) ? std::string(line) : windows1252_to_utf8(line),
+             raw.substr(stop, end + 1 - stop));
         start = end + 1;
     }
+}
+
+} // namespace
+
+std::string decode_text(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    for_each_decoded_line(bytes, [&](std::string&& line, std::string_view line_end) {
+        text += line;
+        text += line_end;
+    });
+    return text;
+}
+
+TText_Reader TText_Reader::from_file(const std::string& path) {
+    return from_text(read_file_bytes(path));
+}
+
+TText_Reader TText_Reader::from_text(std::string_view raw) {
+    TText_Reader reader;
+    for_each_decoded_line(raw, [&](std::string&& line, std::string_view) {
+        reader.lines_.push_back(std::move(line));
+        if (!is_blank_line(reader.lines_.back())) reader.content_end_ = reader.lines_.size();
+    });
     return reader;
 }
 

@@ -64,3 +64,6 @@ void write_file_atomically(const std::string& path, std::string_view bytes);
 
 bool is_valid_utf8(std::string_view text);
 std::string windows1252_to_utf8(std::string_view text);
+// The bytes of a text file as UTF-8, as TText_Reader reads them: without a byte-order mark, each line
+// that is not UTF-8 taken as Windows-1252; line ends are kept.
+std::string decode_text(std::string_view bytes);
