@@ -121,8 +121,8 @@ TEST_F(Music_Editors_Test, OkWithThePanelClosedEmptiesTheDurationList) {
 }
 
 TEST_F(Music_Editors_Test, ClickingTheTimeButtonOffersTheWholePieceAndOkRegenerates) {
-    workspace().controls().beats_text = "3";
-    workspace().controls().measures_text = "2";
+    workspace().set_beats_text("3");
+    workspace().set_measures_text("2");
     workspace().set_regenerate();
     workspace().compose(); // clears the flag; there is no music, which is told
     ui.messages.clear();

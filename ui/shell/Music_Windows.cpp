@@ -9,6 +9,7 @@
 #include "Patch_Names.h"
 #include "Preferences.h"
 #include "Scale_Container.h"
+#include "User_Interface.h"
 
 #include <QPushButton>
 #include <cstdlib>
@@ -56,9 +57,15 @@ void TWindows::edit_aspect(int kind) {
     const int channel = workspace.composition().current_channel();
     TMIDI_Aspect& aspect = workspace.composition().channel(channel).aspect(kind);
     // The time aspect offers the whole piece as the main window's controls now make it.
-    if (kind == aspect_time)
-        aspect.set_allowed(0, TWorkspace::song_length(workspace.beats(), workspace.denominator_index(),
-                                                      workspace.measures()));
+    if (kind == aspect_time) {
+        try {
+            aspect.set_allowed(0, TWorkspace::song_length(workspace.beats(), workspace.denominator_index(),
+                                                          workspace.measures()));
+        } catch (const std::exception& error) {
+            show_message(error.what());
+            return;
+        }
+    }
     TVector* bound = aspect.vector();
     TMIDI_Aspect_Editor editor(aspect, workspace.vectors(), main_.get());
     // The vector box binds at once, so a cancelled dialog may have changed the piece too.
