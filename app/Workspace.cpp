@@ -583,6 +583,8 @@ void TWorkspace::play() {
         if (chosen >= 0 && !player_.port_open(chosen)) {
             show_message("The MIDI output port: " + player_.port_name(chosen) +
                          " could not be opened. The error was: " + player_.open_error(chosen));
+            controls_.soundcard_selection = chosen;
+            notify([](TWorkspace_View& v) { v.controls_changed(); });
             stop();
             return;
         }

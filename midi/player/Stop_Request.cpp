@@ -11,7 +11,9 @@ namespace {
 std::atomic<int> waiting_signal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch lock-free atomics");
 
-void on_stop_signal(int signal_number) { TStop_Request::instance().request(signal_number); }
+void on_stop_signal(int signal_number) {
+    TStop_Request::instance().request(signal_number);
+}
 
 } // namespace
 
@@ -29,7 +31,8 @@ void TStop_Request::catch_signals(std::initializer_list<int> signal_numbers) {
     action.sa_handler = on_stop_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signal_number : signal_numbers) sigaction(signal_number, &action, nullptr);
+    for (int signal_number : signal_numbers)
+        sigaction(signal_number, &action, nullptr);
 }
 
 void TStop_Request::request(int signal_number) noexcept {

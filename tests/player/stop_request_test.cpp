@@ -26,7 +26,8 @@ TEST(StopRequest, ASignalWaitsForTheEventLoopInsteadOfEndingTheProcess) {
     EXPECT_EQ(request.take(), 0);
 
     // Requests that pile up before the loop looks are one stop, not a full pipe that blocks the handler.
-    for (int i = 0; i < 100000; ++i) request.request(SIGTERM);
+    for (int i = 0; i < 100000; ++i)
+        request.request(SIGTERM);
     EXPECT_EQ(request.take(), SIGTERM);
     EXPECT_FALSE(readable(request.wake_fd()));
 }

@@ -73,13 +73,15 @@ public:
     void send_short(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) override {
         if (!client_) throw EMIDI_Port_Error("The MIDI output " + destination_ + " is not open");
         if (server_gone_) throw EMIDI_Port_Error(jack_server_gone_text);
-        if (destination_gone_) throw EMIDI_Port_Error("The MIDI output " + destination_ + " has gone away or was disconnected");
+        if (destination_gone_)
+            throw EMIDI_Port_Error("The MIDI output " + destination_ + " has gone away or was disconnected");
         TQueued_Message message{{status, data1, data2}, static_cast<std::uint8_t>(message_length(status))};
         while (writing_.test_and_set(std::memory_order_acquire)) {
         }
-        size_t written = jack_ringbuffer_write_space(queue_) >= sizeof message
-                             ? jack_ringbuffer_write(queue_, reinterpret_cast<const char*>(&message), sizeof message)
-                             : 0;
+        size_t written =
+            jack_ringbuffer_write_space(queue_) >= sizeof message
+                ? jack_ringbuffer_write(queue_, reinterpret_cast<const char*>(&message), sizeof message)
+                : 0;
         writing_.clear(std::memory_order_release);
         if (written != sizeof message)
             throw EMIDI_Port_Error("The JACK server does not take the messages for " + destination_);
@@ -94,11 +96,9 @@ private:
     }
 
     void release() {
-        if (client_) {
-            // After a shutdown the client is a shell whose close only frees memory.
-            if (!server_gone_) jack_deactivate(client_);
-            jack_client_close(client_);
-        }
+        // After a shutdown libjack's close of a client can end the process (seen with a second client
+        // of the same dead server); the dead client is left behind instead, a few bytes per lost server.
+        if (client_ && !server_gone_) jack_client_close(client_);
         client_ = nullptr;
         output_ = nullptr;
         if (queue_) jack_ringbuffer_free(queue_);
@@ -138,7 +138,10 @@ public:
         jack_on_shutdown(client_, &TJack_Watch::shutdown, this);
         if (jack_activate(client_) != 0) gone_ = true;
     }
-    ~TJack_Watch() override { jack_client_close(client_); }
+    ~TJack_Watch() override {
+        // See TJack_Port::release: a dead server's client is never closed.
+        if (!gone_) jack_client_close(client_);
+    }
     bool server_gone() const override { return gone_; }
 
 private:
