@@ -46,6 +46,8 @@ TCsv_Import_Dialog::TCsv_Import_Dialog(const std::string& path, QWidget* parent)
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectColumns);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Rows as high as their text, so that the first rows of the file show at once.
+    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
 
     auto* choice = new QFormLayout;
     const char* const labels[] = {"Column &1", "Column &2", "Column &3"};
