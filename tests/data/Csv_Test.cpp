@@ -279,8 +279,9 @@ TEST_F(Csv, TheChoiceSaysWhatTheColumnsBecome) {
     const TCase cases[] = {
         {{2}, "Y = \"hi\": 2 rows"},
         {{0, 2}, "X = \"t\", Y = \"hi\": 2 rows"},
-        {{0, 1, 2}, "X = \"t\", Y = \"lo\", Z = \"hi\": 1 row; 1 with bad cells, the first: Row 3, column \"lo\": "
-                    "\"x\" is not a number"},
+        {{0, 1, 2},
+         "X = \"t\", Y = \"lo\", Z = \"hi\": 1 row; 1 with bad cells, the first: Row 3, column \"lo\": "
+         "\"x\" is not a number"},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(csv_choice_text(read_csv_columns(text, format, c.columns), true), c.said);

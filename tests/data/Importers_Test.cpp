@@ -267,9 +267,9 @@ TEST_F(Importers, NumberGeneratorNoiseFieldsAreRelabelledForBrownNoise) {
         std::string low, high;
         bool enabled;
     };
-    for (const Case& c : {Case{TNoise_Mode::none, "&Low", "&High", false},
-                          Case{TNoise_Mode::white, "&Low", "&High", true},
-                          Case{TNoise_Mode::brown, "&Mean", "&Standard deviation", true}}) {
+    for (const Case& c :
+         {Case{TNoise_Mode::none, "&Low", "&High", false}, Case{TNoise_Mode::white, "&Low", "&High", true},
+          Case{TNoise_Mode::brown, "&Mean", "&Standard deviation", true}}) {
         const TNoise_Fields fields = noise_fields(c.mode);
         EXPECT_EQ(fields.low_label, c.low);
         EXPECT_EQ(fields.high_label, c.high);

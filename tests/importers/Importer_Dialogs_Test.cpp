@@ -18,6 +18,8 @@
 #include "Vector_Kinds.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,8 +31,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
-#include <QCheckBox>
-#include <QComboBox>
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -170,7 +170,8 @@ TEST_F(Importer_Dialogs, TheTextEditorGivesTheCodesOfItsLettersAndOpensFilesByAp
     QStringList hints;
     for (QAction* tool : dialog.tools()->actions())
         if (!tool->isSeparator()) hints << tool->toolTip();
-    EXPECT_EQ(hints, (QStringList{"Open text file", "Save text file", "Cut text", "Copy text", "Paste text"}));
+    EXPECT_EQ(hints,
+              (QStringList{"Open text file", "Save text file", "Cut text", "Copy text", "Paste text"}));
     EXPECT_EQ(elements(*dialog.vector()), elements(*text_vector("Abc, 1!")));
 
     ui.files.push_back(write("more.txt", "de\r\nf\r\n"));
@@ -285,7 +286,8 @@ TEST_F(Importer_Dialogs, TheImageConverterRefusesWhatIsNoPicture) {
 // ---- Spreadsheet columns ----
 
 TEST_F(Importer_Dialogs, TheColumnDialogShowsTheFirstRowsAndGivesTheChosenColumns) {
-    const std::string path = write("weather.csv", "date;tmin;tmax\n2025-01-01;-2;3.5\n2025-01-02;n/a;4\n2025-01-03;1;6\n");
+    const std::string path =
+        write("weather.csv", "date;tmin;tmax\n2025-01-01;-2;3.5\n2025-01-02;n/a;4\n2025-01-03;1;6\n");
     TCsv_Import_Dialog dialog(path);
     EXPECT_EQ(dialog.separator()->currentText(), "Semicolon");
     EXPECT_TRUE(dialog.header()->isChecked());
@@ -298,7 +300,8 @@ TEST_F(Importer_Dialogs, TheColumnDialogShowsTheFirstRowsAndGivesTheChosenColumn
 
     dialog.choose_columns({2, 1});
     EXPECT_EQ(dialog.choice_text()->text().toStdString(),
-              "X = \"tmax\", Y = \"tmin\": 2 rows; 1 with bad cells, the first: Row 3, column \"tmin\": \"n/a\" is not "
+              "X = \"tmax\", Y = \"tmin\": 2 rows; 1 with bad cells, the first: Row 3, column \"tmin\": "
+              "\"n/a\" is not "
               "a number");
     dialog.accept();
     EXPECT_EQ(dialog.take_result(), nullptr);

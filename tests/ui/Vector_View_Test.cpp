@@ -116,8 +116,9 @@ TEST_F(Vector_View_Test, ThePalettesDialogButtonsAreEnabledInTheProgram) {
         ASSERT_NE(button, nullptr) << hint;
         EXPECT_TRUE(button->isEnabled()) << hint;
     }
-    for (TVector_Window dialog : {TVector_Window::transform, TVector_Window::paste_text, TVector_Window::paste_bitmap,
-                                  TVector_Window::image_file, TVector_Window::csv_file})
+    for (TVector_Window dialog :
+         {TVector_Window::transform, TVector_Window::paste_text, TVector_Window::paste_bitmap,
+          TVector_Window::image_file, TVector_Window::csv_file})
         EXPECT_TRUE(view().offers(dialog)) << static_cast<int>(dialog);
 }
 
@@ -144,7 +145,8 @@ TEST_F(Vector_View_Test, PasteNeedsItsDialogAndGoesThroughIt) {
     EXPECT_TRUE(enabled["Bitmap2"]);
     main->action("Text2")->trigger();
     main->action("Bitmap2")->trigger();
-    EXPECT_EQ(windows.made, (std::vector<TVector_Window>{TVector_Window::paste_text, TVector_Window::paste_bitmap}));
+    EXPECT_EQ(windows.made,
+              (std::vector<TVector_Window>{TVector_Window::paste_text, TVector_Window::paste_bitmap}));
 }
 
 TEST_F(Vector_View_Test, PopupMenuFollowsTheSameRules) {

@@ -13,11 +13,11 @@
 #include "Vector_View.h"
 
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QGuiApplication>
 
 TWindows::TWindows(TGlobal& settings, TVector_Container& vectors, TQt_User_Interface* ui)
     : ui_(ui), main_(std::make_unique<TMain>(settings, vectors)) {
@@ -139,8 +139,8 @@ void TWindows::register_importers() {
     // --show names: each dialog as it opens, over the project's vectors where it needs some.
     shows_["transform"] = [this](const std::string&) -> QWidget* {
         TVector_Container& vectors = main_->workspace().vectors();
-        auto* dialog = new TTransform_Dialog(vectors, vectors.count() ? vectors.find_vector_by_index(0) : nullptr,
-                                             main_.get());
+        auto* dialog = new TTransform_Dialog(
+            vectors, vectors.count() ? vectors.find_vector_by_index(0) : nullptr, main_.get());
         dialog->functions()->setCurrentRow(0);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         return dialog;

@@ -41,7 +41,8 @@ public:
     // TVector_Windows
     bool offers(TVector_Window window) const override;
     std::unique_ptr<TVector> make_vector(TVector_Window window) override;
-    std::vector<std::unique_ptr<TVector>> make_vectors(TVector_Window window, const std::string& path) override;
+    std::vector<std::unique_ptr<TVector>> make_vectors(TVector_Window window,
+                                                       const std::string& path) override;
     void transform(TVector& vector) override;
     void plot(const std::vector<TVector*>& vectors) override;
 

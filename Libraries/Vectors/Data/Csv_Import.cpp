@@ -61,7 +61,8 @@ std::string csv_choice_text(const TCsv_Columns& columns, bool has_header) {
     const char* const* dimensions = columns.names.size() == 1 ? one : several;
     std::string text;
     for (std::size_t k = 0; k < columns.names.size() && k < 3; ++k)
-        text += std::string(k ? ", " : "") + dimensions[k] + " = " + column_label(columns.names[k], has_header);
+        text +=
+            std::string(k ? ", " : "") + dimensions[k] + " = " + column_label(columns.names[k], has_header);
     const std::size_t rows = columns.values.empty() ? 0 : columns.values.front().size();
     text += format_text(": %zu row%s", rows, rows == 1 ? "" : "s");
     if (columns.bad_rows > 0)

@@ -230,9 +230,10 @@ void TVector_Choice::insert_from_file() {
     if (!path) return;
     // Pictures and spreadsheets have a dialog of their own: the converter shows its work, the column
     // dialog lets the user pick.
-    const std::optional<TVector_Window> dialog = is_csv_file(*path)      ? std::optional(TVector_Window::csv_file)
-                                                 : is_bitmap_file(*path) ? std::optional(TVector_Window::image_file)
-                                                                         : std::nullopt;
+    const std::optional<TVector_Window> dialog = is_csv_file(*path) ? std::optional(TVector_Window::csv_file)
+                                                 : is_bitmap_file(*path)
+                                                     ? std::optional(TVector_Window::image_file)
+                                                     : std::nullopt;
     if (dialog && windows_ && windows_->offers(*dialog)) {
         add_all(windows_->make_vectors(*dialog, *path));
         return;

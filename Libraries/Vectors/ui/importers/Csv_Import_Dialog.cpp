@@ -94,7 +94,8 @@ TCsv_Import_Dialog::TCsv_Import_Dialog(const std::string& path, QWidget* parent)
 }
 
 TCsv_Format TCsv_Import_Dialog::format() const {
-    return {separators[separator_->currentIndex() < 0 ? 0 : separator_->currentIndex()], header_->isChecked()};
+    return {separators[separator_->currentIndex() < 0 ? 0 : separator_->currentIndex()],
+            header_->isChecked()};
 }
 
 void TCsv_Import_Dialog::show_preview() {
@@ -144,7 +145,8 @@ void TCsv_Import_Dialog::choose_columns(const std::vector<std::size_t>& columns)
     for (int k = 0; k < 3; ++k) {
         const QSignalBlocker quiet(columns_[k]);
         const int offset = k > 0 ? 1 : 0;
-        columns_[k]->setCurrentIndex(k < static_cast<int>(columns.size()) ? static_cast<int>(columns[k]) + offset : 0);
+        columns_[k]->setCurrentIndex(
+            k < static_cast<int>(columns.size()) ? static_cast<int>(columns[k]) + offset : 0);
     }
     show_choice();
 }
@@ -159,13 +161,14 @@ void TCsv_Import_Dialog::show_choice() {
         choice_->clear();
         return;
     }
-    choice_->setText(QString::fromStdString(csv_choice_text(read_csv_columns(text_, format(), chosen), format().has_header)));
+    choice_->setText(QString::fromStdString(
+        csv_choice_text(read_csv_columns(text_, format(), chosen), format().has_header)));
 }
 
 std::unique_ptr<TData_Vector> TCsv_Import_Dialog::vector() const {
     const TCsv_Format chosen_format = format();
-    return csv_vector(read_csv_columns(text_, chosen_format, chosen_columns()), chosen_format.has_header, policy(),
-                      file_title(path_));
+    return csv_vector(read_csv_columns(text_, chosen_format, chosen_columns()), chosen_format.has_header,
+                      policy(), file_title(path_));
 }
 
 void TCsv_Import_Dialog::accept() {

@@ -55,7 +55,8 @@ std::unique_ptr<TData_Vector> TInsert_Text_Dialog::vector() const {
 }
 
 void TInsert_Text_Dialog::open_text_file() {
-    std::optional<std::string> path = user_interface().choose_file_to_open("Open text file", text_file_filter, "");
+    std::optional<std::string> path =
+        user_interface().choose_file_to_open("Open text file", text_file_filter, "");
     if (!path) return;
     try {
         editor_->setPlainText(

@@ -116,7 +116,8 @@ TVector* TTransform_Dialog::apply() {
     TVector* source = selected_vector();
     const int row = functions_->currentRow();
     if (!source || row < 0) return nullptr;
-    const int dimension = dimensions_->checkedId() < 0 ? transform_default_dimension(*source) : dimensions_->checkedId();
+    const int dimension =
+        dimensions_->checkedId() < 0 ? transform_default_dimension(*source) : dimensions_->checkedId();
     TVector* added = apply_transform(container_, *source, static_cast<TTransform>(row), dimension,
                                      name_->text().toStdString());
     if (!added) return nullptr;
