@@ -321,8 +321,13 @@ void TMain::activated() {
         this, [this] { workspace_->play(); }, Qt::QueuedConnection);
 }
 
+void TMain::quit_without_asking() {
+    closing_without_question_ = true;
+    close();
+}
+
 void TMain::closeEvent(QCloseEvent* event) {
-    if (!workspace_->query_save()) {
+    if (!closing_without_question_ && !workspace_->query_save()) {
         event->ignore();
         return;
     }
