@@ -290,7 +290,7 @@ TEST_F(Main_Window_Test, SaveReopenAndExportKeepThePieceAndTheCaption) {
 
     ui.files = {midi};
     main->action("SaveAs2")->trigger();
-    EXPECT_EQ(main->windowTitle(), "a Velutone - piece.mid");
+    EXPECT_EQ(main->windowTitle(), "a Velutone - piece.vlt");
     QFile written(QString::fromStdString(midi));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.read(4), "MThd");
