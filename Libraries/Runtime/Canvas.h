@@ -37,6 +37,11 @@ public:
     virtual TColor get_pixel(int x, int y) const = 0;
     // count pixels from (x, y) downwards; canvases that can store a column at once override it.
     virtual void set_pixel_column(int x, int y, const TColor* colours, int count);
+    // Whether set_pixel_column may run on several threads at once for different columns, while nothing
+    // else touches the canvas: complex maps then let their workers write finished columns themselves.
+    virtual bool takes_concurrent_columns() const { return false; }
+    // UI thread, in increasing x: column x holds its final pixels, so a window may show it now.
+    virtual void column_finished(int /*x*/) {}
     // Fills left..right-1, top..bottom-1.
     virtual void fill_rect(int left, int top, int right, int bottom, TColor color) = 0;
 };
@@ -53,6 +58,8 @@ public:
     void set_pixel(int x, int y, TColor color) override;
     TColor get_pixel(int x, int y) const override;
     void set_pixel_column(int x, int y, const TColor* colours, int count) override;
+    // Different columns touch different pixels of the buffer.
+    bool takes_concurrent_columns() const override { return true; }
     void fill_rect(int left, int top, int right, int bottom, TColor color) override;
 
     const std::vector<TColor>& pixels() const { return pixels_; }

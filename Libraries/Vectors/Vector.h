@@ -49,9 +49,13 @@ public:
     virtual int edit();
     virtual void draw(TCanvas& canvas, TColor colour, int left, int top, int right, int bottom) = 0;
     // Only the complex maps zoom; every other kind keeps these.
+    // zoom narrows the area to the fractions of its picture given (0 = left or top edge, 1 = right or
+    // bottom) and answers the new x min, y min, x max and y max, for the plotter to show.
     virtual bool can_zoom() const { return false; }
-    virtual void zoom(long double /*left*/, long double /*top*/, long double /*right*/,
-                      long double /*bottom*/) {}
+    virtual std::array<long double, 4> zoom(long double left, long double top, long double right,
+                                            long double bottom) {
+        return {left, top, right, bottom};
+    }
     // Sets a parameter by its name as the kind's own set_parameter does (including its message for an
     // unknown name). False when the kind has no named parameters; nothing is changed then.
     virtual bool set_parameter(const std::string& name, long double value);
