@@ -461,13 +461,15 @@ bool TWorkspace::compose() {
         }};
         read_settings_controls();
         events_.clear_events();
+        provenance_.clear();
         transport_.gauge_max = composition_.music_channel_count() * measures_;
         std::int16_t length = song_length(beats_, denominator_index_, measures_);
         transport_.position_max = length;
         // What plays is the scale the selector shows, also right after a project was read.
         tone_scale_changed(controls_.tone_scale_selection);
         apply_tonica();
-        result = composition_.generate_music(length, events_, settings_.user_name(), settings_.user_company());
+        result = composition_.generate_music(length, events_, settings_.user_name(), settings_.user_company(),
+                                              &provenance_);
         regenerate_ = false;
         notify([](TWorkspace_View& v) { v.event_list_changed(); });
         result = result && events_.count() > 0;

@@ -7,6 +7,7 @@
 #include "Global_Refs.h"
 #include "MIDI_Composition.h"
 #include "MIDI_Container.h"
+#include "Note_Provenance.h"
 #include "Player.h"
 #include "User_Interface.h"
 #include "Vector_List.h"
@@ -150,6 +151,8 @@ public:
     const TTransport_State& transport() const { return transport_; }
     TMIDI_Composition& composition() { return composition_; }
     TMIDI_Container& events() { return events_; }
+    // Where each note-on of events() came from; filled by the same generation.
+    const TGeneration_Record& provenance() const { return provenance_; }
     TPlayer& player() { return player_; }
     TVector_List& vector_list() { return vector_list_; }
     TVector_Container& vectors() { return vectors_; }
@@ -175,6 +178,7 @@ private:
     TVector_List vector_list_;
     TMIDI_Composition composition_;
     TMIDI_Container events_;
+    TGeneration_Record provenance_;
     TPlayer player_;
     TWorkspace_View* view_ = nullptr;
     TWorkspace_Controls controls_;

@@ -73,6 +73,10 @@ public:
     long double own_min(int d) const { return min[d]; }
     long double own_max(int d) const { return max[d]; }
     long double value_at(std::int32_t index);
+    // The element value_at reads for index: past the end it wraps round to ((index - 1) mod size) + 1.
+    std::int32_t wrapped_index(std::int32_t index) const {
+        return index > size && size > 0 ? (index - 1) % size + 1 : index;
+    }
     static int map_to_pixels(int offset, int extent, long double value, long double low, long double high);
     void make_icon(int edge);
     const TPixel_Canvas* get_icon() const { return icon.get(); }
