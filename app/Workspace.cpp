@@ -113,6 +113,7 @@ bool TWorkspace::new_piece() {
     select_scale_by_name("Major");
     vector_list_.set_modified(false);
     regenerate_ = false;
+    notify([](TWorkspace_View& v) { v.piece_cleared(); });
     return true;
 }
 
@@ -420,6 +421,8 @@ void TWorkspace::select_scale_by_name(const std::string& name, const std::string
     tonica &= 0x7F;
     controls_.tonica_selection = tonica < 12 ? tonica : -1;
     notify([](TWorkspace_View& v) { v.controls_changed(); });
+    if (controls_.tonica_selection >= 0)
+        notify([tonica, this](TWorkspace_View& v) { v.tonica_changed(tonica, controls_.tonicas[tonica]); });
 }
 
 void TWorkspace::apply_tonica() {
@@ -428,6 +431,8 @@ void TWorkspace::apply_tonica() {
         return;
     int pitch_class = note_to_MIDI(controls_.tonicas[static_cast<size_t>(controls_.tonica_selection)]) % 12;
     if (TMusical_Scale* scale = composition_.scale()) scale->set_tonica(pitch_class);
+    const std::string name = controls_.tonicas[static_cast<size_t>(controls_.tonica_selection)];
+    notify([pitch_class, &name](TWorkspace_View& v) { v.tonica_changed(pitch_class, name); });
 }
 
 void TWorkspace::tempo_changed(int position) {

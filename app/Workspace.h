@@ -65,6 +65,10 @@ public:
     virtual void recent_files_changed() {}
     virtual void busy(bool /*on*/) {}
     virtual void event_list_changed() {}
+    // A new, empty piece replaced the old one.
+    virtual void piece_cleared() {}
+    // The tonica the piece's scale starts from, as a pitch class 0..11 and its note name.
+    virtual void tonica_changed(int /*pitch_class*/, const std::string& /*name*/) {}
 };
 
 extern const char* const application_title;
@@ -82,6 +86,9 @@ public:
     // The sixteen channel rows' names and patches, for front ends.
     static std::string aspect_name(int aspect);
     void set_view(TWorkspace_View* view) { view_ = view; }
+    // Further views told the same as the main one (secondary windows); not owned.
+    void add_observer(TWorkspace_View* observer) { observers_.push_back(observer); }
+    void remove_observer(TWorkspace_View* observer) { std::erase(observers_, observer); }
 
     // Pieces and files.
     bool new_piece();
@@ -171,6 +178,8 @@ private:
     void apply_global_read(const struct TGlobal_Read& read);
     template <class F> void notify(F&& call) {
         if (view_) call(*view_);
+        for (TWorkspace_View* observer : observers_)
+            call(*observer);
     }
 
     TGlobal& settings_;
@@ -181,6 +190,7 @@ private:
     TGeneration_Record provenance_;
     TPlayer player_;
     TWorkspace_View* view_ = nullptr;
+    std::vector<TWorkspace_View*> observers_;
     TWorkspace_Controls controls_;
     TTransport_State transport_;
     bool regenerate_ = false;
