@@ -100,6 +100,8 @@ void TWorkspace::start_up() {
 
 bool TWorkspace::new_piece() {
     if (!query_save()) return false;
+    // Before the vectors go, so that nothing shows them any more.
+    notify([](TWorkspace_View& v) { v.piece_cleared(); });
     file_name_.clear();
     caption_ = application_title;
     notify([](TWorkspace_View& v) { v.caption_changed(); });
@@ -113,7 +115,6 @@ bool TWorkspace::new_piece() {
     select_scale_by_name("Major");
     vector_list_.set_modified(false);
     regenerate_ = false;
-    notify([](TWorkspace_View& v) { v.piece_cleared(); });
     return true;
 }
 

@@ -65,7 +65,7 @@ public:
     virtual void recent_files_changed() {}
     virtual void busy(bool /*on*/) {}
     virtual void event_list_changed() {}
-    // A new, empty piece replaced the old one.
+    // A new, empty piece is about to replace the old one; its vectors are still there.
     virtual void piece_cleared() {}
     // The tonica the piece's scale starts from, as a pitch class 0..11 and its note name.
     virtual void tonica_changed(int /*pitch_class*/, const std::string& /*name*/) {}

@@ -103,6 +103,10 @@ TEST_F(Plotter_Test, DraggingOverAMapZoomsToTheRectangle) {
     EXPECT_TRUE(plotter.status_text().isEmpty());
 
     drag({140, 120}, {40, 40});
+    EXPECT_TRUE(plotter.status_text().startsWith("New area: (")) << plotter.status_text().toStdString();
+    // The new area is drawn at the next turn of the event loop, and the status text goes with it.
+    for (int waited = 0; waited < 5000 && !plotter.status_text().isEmpty(); waited += 10)
+        QTest::qWait(10);
     const long double fx1 = 40.0L / w, fx2 = 140.0L / w, fy1 = 40.0L / h, fy2 = 120.0L / h;
     EXPECT_DOUBLE_EQ(static_cast<double>(map.get_parameter(parameter_x_min)),
                      static_cast<double>(x_min + fx1 * (x_max - x_min)));

@@ -17,6 +17,10 @@ public:
     void remove_at(std::vector<int> positions);
     // Removes every entry, stopping each vector's preview.
     void clear();
+    // Drops the entries whose vectors are gone, without touching them.
+    template <class Exists> void forget_unless(Exists exists) {
+        std::erase_if(elements_, [&](const TVector* v) { return !exists(v); });
+    }
 
     const std::vector<TVector*>& elements() const { return elements_; }
     bool empty() const { return elements_.empty(); }

@@ -160,6 +160,14 @@ void TPlotter::clear_plot() {
     request_paint();
 }
 
+void TPlotter::forget_vectors_unless(const std::function<bool(const TVector*)>& exists) {
+    const int before = list_.count();
+    list_.forget_unless(exists);
+    if (list_.count() == before) return;
+    rebuild_legend();
+    request_paint();
+}
+
 void TPlotter::remove_selected() {
     std::vector<int> rows;
     for (const QListWidgetItem* item : legend_->selectedItems())
@@ -243,6 +251,10 @@ void TPlotter::paint_plot() {
         process_events();
     } while (paint_again_ && isVisible());
     painting_ = false;
+    if (clear_status_after_paint_) {
+        clear_status_after_paint_ = false;
+        set_status({});
+    }
 }
 
 void TPlotter::column_finished(int x) {
@@ -310,10 +322,16 @@ void TPlotter::selection_release(bool shift) {
                 show_message(error.what());
             }
         }
-        if (zoomed) paint_plot();
     }
-    set_status({});
-    if (zoomed) rebuild_legend();
+    if (!zoomed) {
+        set_status({});
+        return;
+    }
+    rebuild_legend();
+    // Drawn at the next turn of the event loop, together with the replot that the main window asks
+    // for when it hears that vectors changed; the status text goes once the new picture is there.
+    clear_status_after_paint_ = true;
+    request_paint();
 }
 
 void TPlotter::copy_plot() {

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 class QAction;
@@ -27,6 +28,9 @@ public:
     void remove_vector_from_plot(const std::string& name);
     void replot();
     void clear_plot();
+    // Keeps only the vectors for which exists answers true; the others are not touched (they may be
+    // freed already).
+    void forget_vectors_unless(const std::function<bool(const TVector*)>& exists);
     // Draws the plot now instead of at the next turn of the event loop.
     void paint_plot();
 
@@ -74,5 +78,6 @@ private:
     bool painting_ = false;
     bool paint_again_ = false;
     bool paint_requested_ = false;
+    bool clear_status_after_paint_ = false;
     TVector* drawing_ = nullptr;
 };
