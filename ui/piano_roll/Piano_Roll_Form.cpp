@@ -117,7 +117,10 @@ void TPiano_Roll_Form::refresh_legend() {
 void TPiano_Roll_Form::render() {
     painting_ = true;
     const int w = std::max(1, area_->width()), h = std::max(1, area_->height());
-    picture_ = QImage(w, h, QImage::Format_RGB32);
+    // Drawn at the screen's own resolution so that labels stay sharp on a scaled desktop.
+    const qreal ratio = area_->devicePixelRatioF();
+    picture_ = QImage(qRound(w * ratio), qRound(h * ratio), QImage::Format_RGB32);
+    picture_.setDevicePixelRatio(ratio);
     picture_.fill(Qt::white);
     last_time_ = events_.last_time();
     line_x_ = 0;
@@ -147,8 +150,9 @@ void TPiano_Roll_Form::render() {
 }
 
 void TPiano_Roll_Form::paint_area(QPainter& painter, const QRect& exposed) {
-    if (stale_ || picture_.size() != area_->size()) render();
-    painter.drawImage(exposed, picture_, exposed);
+    if (stale_ || picture_.deviceIndependentSize().toSize() != area_->size()) render();
+    painter.setClipRect(exposed);
+    painter.drawImage(QPoint(0, 0), picture_);
     if (line_x_ <= 0) return;
     // Inverted, so the line shows over bands and bars of every colour.
     painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);

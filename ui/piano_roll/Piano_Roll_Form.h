@@ -38,6 +38,9 @@ public:
     const QImage& picture() const { return picture_; }
     const std::vector<TNote_Bar>& bars() const { return bars_; }
     int line_x() const { return line_x_; }
+    int tonica() const { return tonica_; }
+    const std::string& tonica_name() const { return tonica_name_; }
+    const std::string& legend_name(int channel) const { return names_.at(static_cast<size_t>(channel)); }
     // What resting the pointer at (x, y) of the drawing area shows; empty away from the notes.
     QString note_hint_at(int x, int y) const;
 

@@ -69,10 +69,12 @@ TPiano_Roll_Form& TWindows::piano_roll() {
         TWorkspace& ws = main_->workspace();
         piano_roll_ = std::make_unique<TPiano_Roll_Form>(ws.events(), &ws.provenance());
         const TWorkspace_Controls& controls = ws.controls();
-        if (controls.tonica_selection >= 0 && controls.tonica_selection < static_cast<int>(controls.tonicas.size()))
+        if (controls.tonica_selection >= 0 &&
+            controls.tonica_selection < static_cast<int>(controls.tonicas.size()))
             piano_roll_->set_roll_tonica(controls.tonica_selection,
                                          controls.tonicas[static_cast<size_t>(controls.tonica_selection)]);
         give_roll_channel_names();
+        piano_roll_->repaint_roll();
     }
     return *piano_roll_;
 }
@@ -127,16 +129,26 @@ void TWindows::register_windows() {
     // One entry per window: openers_[TWindow::...] = [this](int argument) { ... };
     // Palette dialogs: vector_makers_[TVector_Window::...] = [this] { return ...; };
     openers_[TWindow::plotter] = [this](int on) {
-        if (on) plotter().add_vector_to_plot(nullptr);
-        else if (plotter_) plotter_->close();
+        if (on)
+            plotter().add_vector_to_plot(nullptr);
+        else if (plotter_)
+            plotter_->close();
     };
     openers_[TWindow::event_list] = [this](int on) {
-        if (on) event_list().show(), event_list().raise();
-        else if (event_list_) event_list_->hide();
+        if (!on) {
+            if (event_list_) event_list_->hide();
+            return;
+        }
+        event_list().show();
+        event_list().raise();
     };
     openers_[TWindow::piano_roll] = [this](int on) {
-        if (on) piano_roll().show(), piano_roll().raise();
-        else if (piano_roll_) piano_roll_->hide();
+        if (!on) {
+            if (piano_roll_) piano_roll_->hide();
+            return;
+        }
+        piano_roll().show();
+        piano_roll().raise();
     };
     plot_ = [this](const std::vector<TVector*>& vectors) {
         TPlotter& window = plotter();

@@ -75,11 +75,15 @@ TPlotter::TPlotter(QWidget* parent) : QWidget(parent, Qt::Window) {
     legend_->setFlow(QListView::LeftToRight);
     legend_->setWrapping(false);
     legend_->setIconSize(QSize(32, 32));
+    legend_->setWordWrap(false);
+    legend_->setTextElideMode(Qt::ElideRight);
+    legend_->setGridSize(QSize(legend_->fontMetrics().horizontalAdvance("Mandelbrot 12") + 8,
+                               32 + legend_->fontMetrics().height() + 6));
     legend_->setMovement(QListView::Static);
     legend_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     legend_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     legend_->setFrameShape(QFrame::NoFrame);
-    legend_->setFixedHeight(65);
+    legend_->setFixedHeight(std::max(65, legend_->gridSize().height() + 4));
     legend_->setBackgroundRole(QPalette::Window);
     legend_->viewport()->setBackgroundRole(QPalette::Window);
     legend_->setContextMenuPolicy(Qt::CustomContextMenu);
