@@ -23,6 +23,7 @@ with tempfile.TemporaryDirectory() as work:
         "share/velutone/Patch.ini",
         "share/velutone/Scale.ini",
         "share/velutone/Examples/Henon harp.vlt",
+        "share/velutone/guide/index.md",
         "share/applications/org.quorvane.Velutone.desktop",
         "share/mime/packages/velutone.xml",
         "share/metainfo/org.quorvane.Velutone.metainfo.xml",

@@ -1,6 +1,7 @@
 #include "Data_Importers.h"
 
 #include "Checked.h"
+#include "Csv_Import.h"
 #include "Image_Converter.h"
 #include "Number_Text.h"
 #include "String_Functions.h"
@@ -42,6 +43,8 @@ std::vector<std::unique_ptr<TVector>> read_file_by_extension(const std::string& 
         std::unique_ptr<TPixel_Source> picture = load_bitmap(path);
         for (auto& vector : convert_image(*picture))
             result.push_back(std::move(vector));
+    } else if (is_csv_file(path)) {
+        result.push_back(import_csv_file(path, {}, TBad_Cells::refuse));
     } else {
         std::unique_ptr<TData_Vector> vector = read_number_file(path);
         vector->set_name(file_title(path));
@@ -60,6 +63,17 @@ std::vector<std::unique_ptr<TVector>> insert_from_file(const std::string& path,
         report_insert_error(path, error);
         return {};
     }
+}
+
+std::vector<std::unique_ptr<TVector>>
+insert_csv_file(const std::string& path, const std::vector<std::string>& columns, TBad_Cells policy) {
+    std::vector<std::unique_ptr<TVector>> result;
+    try {
+        result.push_back(import_csv_file(path, columns, policy));
+    } catch (const std::exception& error) {
+        report_insert_error(path, error);
+    }
+    return result;
 }
 
 const char* decimals_name(TDecimals which) {
@@ -83,8 +97,8 @@ std::unique_ptr<TData_Vector> insert_decimals(TDecimals which, const std::string
     const std::string path = join_path(examples_folder, std::string(name) + ".prn");
     try {
         TText_Reader file = TText_Reader::from_file(path);
-        // The reader would refuse so many numbers anyway; refusing first spares the memory.
-        if (count > std::numeric_limits<std::int16_t>::max()) throw ERangeError(range_check_error_text);
+        // Refused before the memory for so many numbers is taken.
+        check_vector_size(count);
         auto vector = std::make_unique<TData_Vector>(count);
         vector->set_name(name);
         vector->read_numbers(file);
