@@ -104,6 +104,8 @@ int play(TWorkspace& workspace, const std::string& port, bool loop, std::optiona
     if (tempo) workspace.tempo_changed(*tempo);
     std::signal(SIGINT, on_interrupt);
     std::signal(SIGTERM, on_interrupt);
+    // A closed terminal ends the music as Stop does, with every note off, not with a hanging synthesizer.
+    std::signal(SIGHUP, on_interrupt);
     workspace.play();
     if (!workspace.playing()) return exit_failed;
     TPosted_Queue& queue = cli_user_interface().posted();

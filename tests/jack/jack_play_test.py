@@ -60,6 +60,17 @@ try:
         time.sleep(0.1)
     ports = subprocess.run([cli, "ports"], env=env, capture_output=True, text=True).stdout
     assert "midi-monitor:input" in ports, ports
+    # A closed terminal (SIGHUP) stops the music as Stop does: all notes off, and a normal exit.
+    looping = subprocess.Popen([cli, "play", project, "--port", "midi-monitor", "--loop"], env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1.5)
+    looping.send_signal(signal.SIGHUP)
+    assert looping.wait(timeout=20) == 0, f"play after SIGHUP exits {looping.returncode}"
+    time.sleep(0.3)
+    hung_up = open(os.path.join(work, "dump.txt")).read().split()
+    assert any(a.lower() == "b0" and b == "7b" for a, b in zip(hung_up, hung_up[1:])), "no all-notes-off"
+    dump_out.truncate(0)
+    dump_out.seek(0)
     played = subprocess.run([cli, "play", project, "--port", "midi-monitor"], env=env, capture_output=True,
                             text=True, timeout=60)
     assert played.returncode == 0, played.stderr
