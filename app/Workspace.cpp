@@ -573,13 +573,13 @@ void TWorkspace::set_transport(bool on) {
     notify([](TWorkspace_View& v) { v.transport_changed(); });
 }
 
-void TWorkspace::detect_ports() {
+void TWorkspace::detect_ports(bool tell_when_none) {
     controls_.soundcards.clear();
     TMIDI_Output_Service& service = midi_output_service();
     int count = service.device_count();
     player_.set_port_count(count);
     if (count == 0) {
-        show_message(no_sound_card_text);
+        if (tell_when_none) show_message(no_sound_card_text);
         transport_.play_possible = false;
         controls_.soundcards_enabled = false;
         controls_.soundcards_hint = "No soundcard present";
@@ -596,6 +596,23 @@ void TWorkspace::detect_ports() {
     if (settings_.midi_out_port() < 0) settings_.set_midi_out_port(static_cast<std::int16_t>(midi_out >= 0 ? midi_out : 0));
     controls_.soundcard_selection = selection;
     notify([](TWorkspace_View& v) { v.controls_changed(); });
+}
+
+bool TWorkspace::refresh_ports() {
+    const int chosen = controls_.soundcard_selection;
+    const std::string name = chosen >= 0 ? player_.port_name(chosen) : std::string();
+    midi_output_service().refresh();
+    // Play reports a missing port itself; the start-up message about it is not repeated.
+    detect_ports(false);
+    if (name.empty()) return true;
+    for (int i = 0; i < player_.port_count(); ++i) {
+        if (player_.port_name(i) != name) continue;
+        controls_.soundcard_selection = i;
+        notify([](TWorkspace_View& v) { v.controls_changed(); });
+        return true;
+    }
+    show_message("The MIDI output port: " + name + " is no longer available. Select another port.");
+    return false;
 }
 
 bool TWorkspace::mark_ports() {
@@ -638,8 +655,22 @@ void TWorkspace::play() {
         }
         set_transport(true);
         regenerate_ = true;
+        if (!refresh_ports()) {
+            stop();
+            return;
+        }
+        const int chosen = controls_.soundcard_selection;
         if (!mark_ports()) {
             show_message(no_free_port_text);
+            stop();
+            return;
+        }
+        // Music meant for one port never goes to another one instead.
+        if (chosen >= 0 && !player_.port_open(chosen)) {
+            show_message("The MIDI output port: " + player_.port_name(chosen) +
+                         " could not be opened. The error was: " + player_.open_error(chosen));
+            controls_.soundcard_selection = chosen;
+            notify([](TWorkspace_View& v) { v.controls_changed(); });
             stop();
             return;
         }

@@ -133,7 +133,10 @@ public:
     void load_tone_scales(const std::string& path);
 
     // Transport.
-    void detect_ports();
+    void detect_ports(bool tell_when_none = true);
+    // Lists the ports again (clients come and go) and keeps the chosen port by its name; false, with
+    // a message, when that port has gone.
+    bool refresh_ports();
     bool mark_ports();
     void play();
     void pause();

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -569,6 +570,42 @@ TEST_F(Transport_Test, PlayGoesToTheSelectedPortAndMarksTheList) {
     EXPECT_EQ(workspace->player().play_port(), 1);
     EXPECT_EQ(workspace->controls().soundcards, (std::vector<std::string>{"* Port A", "* Port B"}));
     workspace->stop();
+}
+
+TEST_F(Transport_Test, ThePortChosenIsFoundByNameAndNeverSwappedForAnother) {
+    add_music();
+    auto notes_played = [this](int device) {
+        int notes = 0;
+        for (const auto& m : service.port(device).messages()) notes += (m.status & 0xF0) == 0x90;
+        return notes;
+    };
+    workspace->port_selection_changed(1);
+    service.port(1).set_busy(true);
+    ui.messages.clear();
+    workspace->play();
+    EXPECT_FALSE(workspace->playing());
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"The MIDI output port: Port B could not be opened. The error "
+                                                    "was: The device Port B is in use by another program"});
+    EXPECT_FALSE(service.port(0).is_open());
+    service.port(1).set_busy(false);
+
+    // A device that appears in front moves Port B to number 2; Play still goes there.
+    service.add_port(0, "Port 0");
+    workspace->play();
+    ASSERT_TRUE(workspace->playing());
+    EXPECT_EQ(workspace->player().play_port(), 2);
+    EXPECT_EQ(workspace->player().port_name(2), "Port B");
+    for (int i = 0; i < 200 && notes_played(2) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GT(notes_played(2), 0);
+    EXPECT_EQ(notes_played(1), 0);
+    workspace->stop();
+
+    service.remove_port(2);
+    ui.messages.clear();
+    workspace->play();
+    EXPECT_FALSE(workspace->playing());
+    EXPECT_EQ(ui.messages,
+              std::vector<std::string>{"The MIDI output port: Port B is no longer available. Select another port."});
 }
 
 TEST_F(Transport_Test, TogglesAndTheirHints) {
