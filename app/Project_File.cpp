@@ -20,7 +20,22 @@ struct TExtended_Off {
 
 } // namespace
 
-void write_global_section(TText_Writer& file, const TGlobal_Section& section) {
+void write_project(TText_Writer& file, const TPiece_Settings& settings, const TVector_Container& vectors,
+                   const TMIDI_Composition& composition) {
+    write_global_section(file, settings);
+    write_vector_list(file, vectors);
+    composition.write_composition(file);
+}
+
+void read_project(TText_Reader& file, TVector_Container& vectors, TMIDI_Composition& composition,
+                  const std::function<void(const TGlobal_Read&)>& settings_read) {
+    const TGlobal_Read global = read_global_section(file, false);
+    read_vector_list(file, vectors);
+    settings_read(global);
+    composition.read_composition(file, vectors);
+}
+
+void write_global_section(TText_Writer& file, const TPiece_Settings& section) {
     file.write_line("Extended = On");
     file.write_line("Tempo = " + format_d(section.tempo));
     file.write_line(std::string("Global = ") + (section.global ? "On" : "Off"));
@@ -29,7 +44,7 @@ void write_global_section(TText_Writer& file, const TGlobal_Section& section) {
     file.write_line("Denominator   = " + format_d(section.denominator_index));
     file.write_line("Measures      = " + format_d(section.measures));
     file.write_line("Tone scale    = " + section.tone_scale);
-    file.write_line("Transposition = " + section.transposition);
+    file.write_line("Transposition = " + section.tonica);
     file.write_line("[End Global]");
     file.write_line();
 }

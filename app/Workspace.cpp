@@ -127,12 +127,13 @@ void TWorkspace::default_settings() {
     controls_.beats_text = "4";
     controls_.denominator_selection = 2;
     controls_.measures_text = "10";
-    tempo_ = 256;
+    piece_.tempo = 256;
     controls_.tempo_position = 256;
     read_settings_controls();
     vector_list_.compute_global_ranges(false);
     transport_.global_down = false;
     transport_.global_hint = "Switch global on";
+    notify([](TWorkspace_View& v) { v.transport_changed(); });
     changed();
 }
 
@@ -223,24 +224,24 @@ bool TWorkspace::write_file(const std::string& path) {
 }
 
 void TWorkspace::write_project(const std::string& path) {
-    TGlobal_Section section;
-    section.tempo = tempo_;
-    section.global = vector_info().global_range;
-    if (controls_.soundcard_selection >= 0 && controls_.soundcard_selection < static_cast<int>(controls_.soundcards.size()))
-        section.soundcard = controls_.soundcards[static_cast<size_t>(controls_.soundcard_selection)];
-    section.beats = beats_;
-    section.denominator_index = denominator_index_;
-    section.measures = measures_;
-    if (controls_.tone_scale_selection >= 0 && controls_.tone_scale_selection < static_cast<int>(controls_.tone_scales.size()))
-        section.tone_scale = controls_.tone_scales[static_cast<size_t>(controls_.tone_scale_selection)];
-    if (controls_.tonica_selection >= 0 && controls_.tonica_selection < static_cast<int>(controls_.tonicas.size()))
-        section.transposition = controls_.tonicas[static_cast<size_t>(controls_.tonica_selection)];
     TText_Writer file;
-    write_global_section(file, section);
-    write_vector_list(file, vectors_);
-    composition_.write_composition(file);
+    ::write_project(file, piece_settings(), vectors_, composition_);
     file.save(path);
     vector_list_.set_modified(false);
+}
+
+TPiece_Settings TWorkspace::piece_settings() const {
+    // The names come from the lists' selections, whose entries are the names.
+    auto chosen = [](const std::vector<std::string>& list, int selection) {
+        return selection >= 0 && selection < static_cast<int>(list.size()) ? list[static_cast<size_t>(selection)]
+                                                                           : std::string();
+    };
+    TPiece_Settings settings = piece_;
+    settings.global = vector_info().global_range;
+    settings.soundcard = chosen(controls_.soundcards, controls_.soundcard_selection);
+    settings.tone_scale = chosen(controls_.tone_scales, controls_.tone_scale_selection);
+    settings.tonica = chosen(controls_.tonicas, controls_.tonica_selection);
+    return settings;
 }
 
 bool TWorkspace::export_midi(const std::string& path) {
@@ -292,24 +293,24 @@ bool TWorkspace::load_project(const std::string& path) {
 }
 
 void TWorkspace::read_project(TText_Reader& file) {
-    TGlobal_Read global = read_global_section(file, false);
-    apply_global_read(global);
-    read_vector_list(file, vectors_);
-    if (global.global.value_or(false)) {
-        vector_list_.compute_global_ranges(true);
-        transport_.global_down = true;
-        transport_.global_hint = "Switch global off";
-    }
-    vector_list_.redraw();
-    notify([](TWorkspace_View& v) { v.vectors_changed(); });
-    composition_.read_composition(file, vectors_);
+    ::read_project(file, vectors_, composition_, [this](const TGlobal_Read& global) {
+        apply_global_read(global);
+        if (global.global.value_or(false)) {
+            vector_list_.compute_global_ranges(true);
+            transport_.global_down = true;
+            transport_.global_hint = "Switch global off";
+        }
+        notify([](TWorkspace_View& v) { v.transport_changed(); });
+        vector_list_.redraw();
+        notify([](TWorkspace_View& v) { v.vectors_changed(); });
+    });
 }
 
 void TWorkspace::apply_global_read(const TGlobal_Read& read) {
-    if (read.tempo) tempo_ = *read.tempo;
-    if (read.beats) beats_ = *read.beats;
-    if (read.denominator_index) denominator_index_ = *read.denominator_index;
-    if (read.measures) measures_ = *read.measures;
+    if (read.tempo) piece_.tempo = *read.tempo;
+    if (read.beats) piece_.beats = *read.beats;
+    if (read.denominator_index) piece_.denominator_index = *read.denominator_index;
+    if (read.measures) piece_.measures = *read.measures;
     if (read.global && !*read.global) {
         vector_list_.compute_global_ranges(false);
         transport_.global_down = false;
@@ -386,21 +387,56 @@ void TWorkspace::tone_scale_changed(int selection) {
 
 void TWorkspace::read_settings_controls() {
     changed();
-    beats_ = static_cast<std::int16_t>(int_in_range(controls_.beats_text, 1, 255, "Beats"));
-    denominator_index_ = static_cast<std::int16_t>(controls_.denominator_selection);
-    measures_ = static_cast<std::int16_t>(int_in_range(controls_.measures_text, 1, 30000, "Amount"));
-    tempo_ = checked_narrow<std::int16_t>(controls_.tempo_position);
-    events_.set_meter(beats_, denominator_index_);
-    events_.set_tempo(tempo_);
+    piece_.beats = static_cast<std::int16_t>(int_in_range(controls_.beats_text, 1, 255, "Beats"));
+    piece_.denominator_index = static_cast<std::int16_t>(controls_.denominator_selection);
+    piece_.measures = static_cast<std::int16_t>(int_in_range(controls_.measures_text, 1, 30000, "Amount"));
+    piece_.tempo = checked_narrow<std::int16_t>(controls_.tempo_position);
+    events_.set_meter(piece_.beats, piece_.denominator_index);
+    events_.set_tempo(piece_.tempo);
+}
+
+namespace {
+
+// A meter field as typed so far: its value when it is one in range, else nothing. Quietly: this runs on
+// every key, and composing reports the field with its message.
+std::optional<std::int16_t> typed_value(const std::string& text, int low, int high) {
+    std::optional<std::int64_t> value = try_parse_int64(text);
+    if (!value || *value < low || *value > high) return std::nullopt;
+    return static_cast<std::int16_t>(*value);
+}
+
+} // namespace
+
+void TWorkspace::set_beats_text(const std::string& text) {
+    controls_.beats_text = text;
+    if (auto beats = typed_value(text, 1, 255)) piece_.beats = *beats;
+    changed();
+}
+
+void TWorkspace::set_denominator(int selection) {
+    controls_.denominator_selection = selection;
+    if (selection >= 0 && selection < static_cast<int>(denominator_texts.size()))
+        piece_.denominator_index = static_cast<std::int16_t>(selection);
+    changed();
+}
+
+void TWorkspace::set_measures_text(const std::string& text) {
+    controls_.measures_text = text;
+    if (auto measures = typed_value(text, 1, 30000)) piece_.measures = *measures;
+    changed();
+}
+
+void TWorkspace::set_tonica(int selection) {
+    controls_.tonica_selection = selection;
 }
 
 void TWorkspace::show_settings() {
-    controls_.beats_text = format_d(beats_);
-    controls_.denominator_selection = denominator_index_ >= 0 && denominator_index_ <= 5 ? denominator_index_ : -1;
-    controls_.measures_text = format_d(measures_);
+    controls_.beats_text = format_d(piece_.beats);
+    controls_.denominator_selection = piece_.denominator_index >= 0 && piece_.denominator_index <= 5 ? piece_.denominator_index : -1;
+    controls_.measures_text = format_d(piece_.measures);
     // The tempo bar only has the positions 32..1024: a tempo read from a file beyond them shows (and is
     // read back before the next generation) as the nearest end, as the bar itself would place it.
-    controls_.tempo_position = std::clamp<int>(tempo_, 32, 1024);
+    controls_.tempo_position = std::clamp<int>(piece_.tempo, 32, 1024);
     notify([](TWorkspace_View& v) { v.controls_changed(); });
     for (int c = 1; c <= 16; ++c) notify([c](TWorkspace_View& v) { v.channel_row_changed(c); });
 }
@@ -432,10 +468,10 @@ void TWorkspace::apply_tonica() {
 
 void TWorkspace::tempo_changed(int position) {
     set_modified();
-    tempo_ = checked_narrow<std::int16_t>(position);
+    piece_.tempo = checked_narrow<std::int16_t>(position);
     controls_.tempo_position = position;
-    events_.set_tempo(tempo_);
-    player_.set_tempo(tempo_);
+    events_.set_tempo(piece_.tempo);
+    player_.set_tempo(piece_.tempo);
     notify([](TWorkspace_View& v) { v.controls_changed(); });
 }
 
@@ -463,8 +499,8 @@ bool TWorkspace::compose() {
         }};
         read_settings_controls();
         events_.clear_events();
-        transport_.gauge_max = composition_.music_channel_count() * measures_;
-        std::int16_t length = song_length(beats_, denominator_index_, measures_);
+        transport_.gauge_max = composition_.music_channel_count() * piece_.measures;
+        std::int16_t length = song_length(piece_.beats, piece_.denominator_index, piece_.measures);
         transport_.position_max = length;
         // What plays is the scale the selector shows, also right after a project was read.
         tone_scale_changed(controls_.tone_scale_selection);
@@ -473,7 +509,7 @@ bool TWorkspace::compose() {
         regenerate_ = false;
         notify([](TWorkspace_View& v) { v.event_list_changed(); });
         result = result && events_.count() > 0;
-        player_.set_tempo(tempo_);
+        player_.set_tempo(piece_.tempo);
     }
     if (!result) show_message(no_music_text);
     return result;

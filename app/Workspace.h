@@ -7,6 +7,7 @@
 #include "Global_Refs.h"
 #include "MIDI_Composition.h"
 #include "MIDI_Container.h"
+#include "Piece_Settings.h"
 #include "Player.h"
 #include "User_Interface.h"
 #include "Vector_List.h"
@@ -98,7 +99,13 @@ public:
     bool export_midi(const std::string& path);
     bool render_wav(const std::string& path);
 
-    // Settings controls.
+    // Settings controls. The window's edits arrive here; a meter field that is a valid number is the
+    // piece's setting at once, so Save writes what the window shows. Composing reads the texts again
+    // and reports a field that is not.
+    void set_beats_text(const std::string& text);
+    void set_denominator(int selection);
+    void set_measures_text(const std::string& text);
+    void set_tonica(int selection);
     void read_settings_controls();
     void show_settings();
     void select_scale_by_name(const std::string& name, const std::string& transposition = {});
@@ -142,11 +149,13 @@ public:
     bool playing() const { return playing_; }
     const std::string& file_name() const { return file_name_; }
     const std::string& caption() const { return caption_; }
-    int tempo() const { return tempo_; }
-    int beats() const { return beats_; }
-    int denominator_index() const { return denominator_index_; }
-    int measures() const { return measures_; }
-    TWorkspace_Controls& controls() { return controls_; }
+    int tempo() const { return piece_.tempo; }
+    int beats() const { return piece_.beats; }
+    int denominator_index() const { return piece_.denominator_index; }
+    int measures() const { return piece_.measures; }
+    // What Save writes and composing uses.
+    TPiece_Settings piece_settings() const;
+    const TWorkspace_Controls& controls() const { return controls_; }
     const TTransport_State& transport() const { return transport_; }
     TMIDI_Composition& composition() { return composition_; }
     TMIDI_Container& events() { return events_; }
@@ -180,12 +189,10 @@ private:
     TWorkspace_Controls controls_;
     TTransport_State transport_;
     bool regenerate_ = false;
-    std::int16_t tempo_ = 256;
+    // The numbers' home; the names are the selections of the controls' lists.
+    TPiece_Settings piece_;
     std::string file_name_;
     std::string caption_;
-    std::int16_t beats_ = 4;
-    std::int16_t denominator_index_ = 2;
-    std::int16_t measures_ = 10;
     bool sync_on_ = false;
     bool playing_ = false;
     bool creating_ = false;

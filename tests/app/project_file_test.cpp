@@ -55,9 +55,9 @@ void build_piece(TWorkspace& workspace) {
     composition.channel(9).aspect(aspect_duration).set_limits({2, 4, 8});
     composition.channel(9).set_channel_name("Drums");
     composition.set_current_channel(1);
-    workspace.controls().beats_text = "3";
-    workspace.controls().denominator_selection = 3;
-    workspace.controls().measures_text = "7";
+    workspace.set_beats_text("3");
+    workspace.set_denominator(3);
+    workspace.set_measures_text("7");
     workspace.read_settings_controls();
     workspace.tempo_changed(300);
     workspace.select_scale_by_name("Dorian", "e");

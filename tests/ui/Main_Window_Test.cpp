@@ -406,6 +406,70 @@ TEST_F(Main_Window_Test, SettingsControlsReachTheWorkspace) {
     EXPECT_EQ(main->findChild<QLabel*>("Tempo_Edit")->text(), "512");
 }
 
+TEST_F(Main_Window_Test, MeterEditsAreWhatSaveWritesAndOpenShows) {
+    // A field left as no number keeps the last valid value; composing reports the field itself.
+    struct Case {
+        const char *beats, *amount;
+        int denominator;
+        const char *saved_beats, *saved_amount;
+    };
+    const Case cases[] = {{"3", "7", 3, "3", "7"}, {"12", "250", 0, "12", "250"}, {"", "x", 5, "4", "10"}};
+    auto* beats = main->findChild<QLineEdit*>("Beats_Selector");
+    auto* amount = main->findChild<QLineEdit*>("Amount_Selector");
+    auto* denominator = main->findChild<QComboBox*>("Denominator_Selector");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.beats);
+        main->action("New1")->trigger();
+        click_palette("Uniform noise");
+        for (auto [edit, typed] : {std::pair{beats, c.beats}, std::pair{amount, c.amount}}) {
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, typed);
+        }
+        denominator->setCurrentIndex(c.denominator);
+        emit denominator->activated(c.denominator);
+        const std::string project = path("meter.vlt");
+        ui.files = {project};
+        main->action("SaveAs2")->trigger();
+        QFile file(QString::fromStdString(project));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(text.contains(QString("Beats         = ") + c.saved_beats + "\r\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString("Denominator   = %1\r\n").arg(c.denominator)));
+        EXPECT_TRUE(text.contains(QString("Measures      = ") + c.saved_amount + "\r\n"));
+
+        main->action("New1")->trigger();
+        ui.files = {project};
+        main->action("Open2")->trigger();
+        EXPECT_EQ(beats->text(), c.saved_beats);
+        EXPECT_EQ(amount->text(), c.saved_amount);
+        EXPECT_EQ(denominator->currentIndex(), c.denominator);
+        EXPECT_FALSE(main->workspace().modified());
+    }
+}
+
+TEST_F(Main_Window_Test, GlobalButtonAndItemFollowNewAndOpen) {
+    QToolButton* global = main->tool_button("Global_Button");
+    QAction* item = main->action("Globalonoff1");
+    click_palette("Uniform noise");
+    item->trigger();
+    ASSERT_TRUE(global->isChecked());
+    const std::string project = path("global.vlt");
+    ui.files = {project};
+    main->action("Save2")->trigger();
+
+    main->action("New1")->trigger();
+    EXPECT_FALSE(global->isChecked());
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(global->toolTip(), "Switch global on");
+
+    ui.files = {project};
+    main->action("Open2")->trigger();
+    EXPECT_TRUE(global->isChecked());
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_EQ(global->toolTip(), "Switch global off");
+}
+
 TEST_F(Main_Window_Test, WindowPlacementIsStoredAtCloseAndRestored) {
     main->resize(812, 634);
     close_window();
