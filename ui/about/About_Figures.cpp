@@ -40,12 +40,19 @@ std::optional<TMemory_Status> memory_status() {
 }
 
 std::string format_kilobytes(std::uint64_t kb) {
-    std::string digits = std::to_string(kb);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(static_cast<size_t>(i), ",");
-    return digits + " KB";
+    const std::string digits = std::to_string(kb);
+    std::string grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped + " KB";
 }
 
-std::string format_percent(int percent) { return std::to_string(percent) + " %"; }
+std::string format_percent(int percent) {
+    return std::to_string(percent) + " %";
+}
 
-std::string version_line(const std::string& version) { return "File Version: " + version; }
+std::string version_line(const std::string& version) {
+    return "File Version: " + version;
+}

@@ -4,12 +4,18 @@ const char* const wizard_finish_key = "Finish";
 
 const char* wizard_page_key(TWizard_Page page) {
     switch (page) {
-    case TWizard_Page::start: return "Tab_Start";
-    case TWizard_Page::play_vlt: return "Tab_Play_VLT";
-    case TWizard_Page::play_other: return "Tab_Play_Other";
-    case TWizard_Page::create_track: return "Tab_Create_Track";
-    case TWizard_Page::create_2: return "Tab_Create_2";
-    case TWizard_Page::create_3: return "Tab_Create_3";
+    case TWizard_Page::start:
+        return "Tab_Start";
+    case TWizard_Page::play_vlt:
+        return "Tab_Play_VLT";
+    case TWizard_Page::play_other:
+        return "Tab_Play_Other";
+    case TWizard_Page::create_track:
+        return "Tab_Create_Track";
+    case TWizard_Page::create_2:
+        return "Tab_Create_2";
+    case TWizard_Page::create_3:
+        return "Tab_Create_3";
     }
     return "";
 }
@@ -72,7 +78,8 @@ void TWizard_Flow::next() {
         play_ = dropped_;
         show(TWizard_Page::create_3);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -91,13 +98,16 @@ void TWizard_Flow::back() {
         show(TWizard_Page::start);
         next_ = true;
         break;
-    case TWizard_Page::create_2: show(TWizard_Page::create_track); break;
+    case TWizard_Page::create_2:
+        show(TWizard_Page::create_track);
+        break;
     case TWizard_Page::create_3:
         // A vector dropped before stays the one Play binds until another is dropped.
         play_ = false;
         show(TWizard_Page::create_2);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
