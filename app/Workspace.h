@@ -67,6 +67,11 @@ public:
     virtual void event_list_changed() {}
 };
 
+// What a file name asks write_file for, by its extension without regard to case: ".mid" and ".midi"
+// a Standard MIDI File, ".wav" audio, anything else the project.
+enum class TExport_Kind { none, midi, wav };
+TExport_Kind export_kind(const std::string& path);
+
 extern const char* const application_title;
 extern const std::array<const char*, 6> denominator_texts;
 
@@ -95,7 +100,8 @@ public:
     void load_vectors();
     bool open_example();
     void push_recent_file(const std::string& path);
-    // Both answer false when there was no music, so nothing was written.
+    // Both answer false when there was no music, so nothing was written. A playing piece is paused
+    // and rewound first: the timer must not read the event list while it is made anew.
     bool export_midi(const std::string& path);
     bool render_wav(const std::string& path);
 
@@ -112,13 +118,25 @@ public:
     void apply_tonica();
     void tone_scale_changed(int selection);
     void tempo_changed(int position);
+    // The length of the piece in thirty-second notes; ERangeError, naming the Amount that fits, beyond
+    // longest_piece.
     static std::int16_t song_length(int beats, int denominator_index, int measures);
+    static constexpr int longest_piece = 32767;
+    // Thirty-second notes of one measure, and of the whole piece without the limit: what the window
+    // shows beside the Amount before anything is generated.
+    static std::int64_t measure_length(int beats, int denominator_index);
+    static std::int64_t piece_length(int beats, int denominator_index, int measures);
+    // The largest Amount of this meter that still fits longest_piece.
+    static int most_measures(int beats, int denominator_index);
     bool compose();
     void load_patch_names(const std::string& path);
     void load_tone_scales(const std::string& path);
 
     // Transport.
-    void detect_ports();
+    void detect_ports(bool tell_when_none = true);
+    // Lists the ports again (clients come and go) and keeps the chosen port by its name; false, with
+    // a message, when that port has gone.
+    bool refresh_ports();
     bool mark_ports();
     void play();
     void pause();
@@ -172,6 +190,7 @@ private:
     void end_of_music();
     void after_channel_command();
     void update_caption(const std::string& path);
+    void hold_player();
     void read_project(TText_Reader& file);
     void write_project(const std::string& path);
     void apply_global_read(const struct TGlobal_Read& read);
