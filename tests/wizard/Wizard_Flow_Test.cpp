@@ -71,7 +71,7 @@ TEST(Wizard_Flow, CreatingATrackWalksThreePagesAndBackAgain) {
 
     flow.next();
     EXPECT_EQ(flow.page(), TWizard_Page::create_3);
-    EXPECT_FALSE(flow.vector_list_visible());
+    EXPECT_TRUE(flow.vector_list_visible());
     EXPECT_FALSE(flow.play_enabled());
     flow.vector_dropped();
     EXPECT_TRUE(flow.play_enabled());
@@ -82,6 +82,7 @@ TEST(Wizard_Flow, CreatingATrackWalksThreePagesAndBackAgain) {
     EXPECT_FALSE(flow.play_enabled());
     flow.back();
     EXPECT_EQ(flow.page(), TWizard_Page::create_track);
+    EXPECT_FALSE(flow.vector_list_visible());
     flow.back();
     EXPECT_EQ(flow.page(), TWizard_Page::start);
     EXPECT_FALSE(flow.back_enabled());

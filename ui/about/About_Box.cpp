@@ -16,7 +16,9 @@
 
 namespace {
 
-QString text(const std::string& s) { return QString::fromStdString(s); }
+QString text(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 QLabel* named_label(const QString& caption, const char* name, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
@@ -90,9 +92,13 @@ TAbout::TAbout(TGlobal& settings, QWidget* parent) : QDialog(parent) {
     show_credits(false);
 }
 
-QLabel& TAbout::label(const char* name) const { return *findChild<QLabel*>(name); }
+QLabel& TAbout::label(const char* name) const {
+    return *findChild<QLabel*>(name);
+}
 
-void TAbout::toggle_credits() { show_credits(!tall_); }
+void TAbout::toggle_credits() {
+    show_credits(!tall_);
+}
 
 void TAbout::show_credits(bool on) {
     tall_ = on;

@@ -31,7 +31,8 @@ QPixmap splash_picture(int width, int height, qreal device_pixel_ratio) {
     night.setColorAt(1, QColor(0x4a, 0x1a, 0x6b));
     painter.fillRect(QRect(0, 0, width, height), night);
     const int edge = height - 32;
-    painter.drawPixmap(QRect(12, 16, edge, edge), program_icon().pixmap(QSize(edge, edge), device_pixel_ratio));
+    painter.drawPixmap(QRect(12, 16, edge, edge),
+                       program_icon().pixmap(QSize(edge, edge), device_pixel_ratio));
     painter.setPen(Qt::white);
     QFont title = painter.font();
     title.setPointSizeF(20);

@@ -21,7 +21,8 @@ std::string lower(std::string text) {
 std::vector<std::string> words_of(const std::string& query) {
     std::istringstream in(lower(query));
     std::vector<std::string> words;
-    for (std::string word; in >> word;) words.push_back(word);
+    for (std::string word; in >> word;)
+        words.push_back(word);
     return words;
 }
 
@@ -34,10 +35,11 @@ std::string trimmed(const std::string& line) {
 } // namespace
 
 std::vector<THelp_Topic> help_contents(const std::string& index_text) {
-    static const std::regex link(R"(\[([^\]]+)\]\(([^)#\s]+\.md)\))");
+    // A page of the guide: "[title](name.md)"; web addresses and anchors are no pages of it.
+    static const std::regex link(R"(\[([^\]]+)\]\(([^)#\s:]+\.md)\))");
     std::vector<THelp_Topic> topics;
-    for (auto it = std::sregex_iterator(index_text.begin(), index_text.end(), link); it != std::sregex_iterator();
-         ++it)
+    for (auto it = std::sregex_iterator(index_text.begin(), index_text.end(), link);
+         it != std::sregex_iterator(); ++it)
         topics.push_back({(*it)[1].str(), (*it)[2].str()});
     return topics;
 }
@@ -52,11 +54,11 @@ std::string help_title(const std::string& markdown) {
 std::string help_page_for_window(const std::string& window_name) {
     // By a part of the name, the first match wins: several windows share a page.
     static const std::pair<const char*, const char*> pages[] = {
-        {"Wizard", "getting-started.md"},   {"Aspect", "channels.md"},        {"Channel", "channels.md"},
-        {"Scale", "tone-scales.md"},        {"Piano", "playing.md"},          {"Event", "playing.md"},
-        {"Preferences", "playing.md"},      {"Plot", "vectors.md"},           {"Text", "importing.md"},
-        {"Function", "importing.md"},       {"Number", "importing.md"},       {"Image", "importing.md"},
-        {"Transform", "vectors.md"},        {"Editor", "vectors.md"},         {"Help", help_how_to_page},
+        {"Wizard", "getting-started.md"}, {"Aspect", "channels.md"},  {"Channel", "channels.md"},
+        {"Scale", "tone-scales.md"},      {"Piano", "playing.md"},    {"Event", "playing.md"},
+        {"Preferences", "playing.md"},    {"Plot", "vectors.md"},     {"Text", "importing.md"},
+        {"Function", "importing.md"},     {"Number", "importing.md"}, {"Image", "importing.md"},
+        {"Transform", "vectors.md"},      {"Editor", "vectors.md"},   {"Help", help_how_to_page},
     };
     for (const auto& [part, page] : pages)
         if (window_name.find(part) != std::string::npos) return page;
@@ -69,8 +71,9 @@ std::vector<THelp_Hit> search_help(const std::vector<THelp_Page>& pages, const s
     if (words.empty()) return hits;
     for (const THelp_Page& page : pages) {
         const std::string text = lower(page.text);
-        const bool all = std::all_of(words.begin(), words.end(),
-                                     [&text](const std::string& word) { return text.find(word) != std::string::npos; });
+        const bool all = std::all_of(words.begin(), words.end(), [&text](const std::string& word) {
+            return text.find(word) != std::string::npos;
+        });
         if (!all) continue;
         std::istringstream lines(page.text);
         std::string found;

@@ -15,7 +15,9 @@
 
 namespace {
 
-QString text(const std::string& s) { return QString::fromStdString(s); }
+QString text(const std::string& s) {
+    return QString::fromStdString(s);
+}
 constexpr int file_role = Qt::UserRole;
 
 } // namespace
@@ -108,7 +110,9 @@ void THelp_Window::show_search(const std::string& words) {
     query_->setFocus();
 }
 
-void THelp_Window::show_how_to() { show_page(help_how_to_page); }
+void THelp_Window::show_how_to() {
+    show_page(help_how_to_page);
+}
 
 void THelp_Window::show_for(const std::string& window_name) {
     const std::string page = help_page_for_window(window_name);

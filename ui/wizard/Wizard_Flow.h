@@ -34,8 +34,11 @@ public:
     bool back_enabled() const { return back_; }
     bool next_enabled() const { return next_; }
     bool play_enabled() const { return play_; }
-    // Step 2 shows the wizard's own vector list in place of the picture.
-    bool vector_list_visible() const { return page_ == TWizard_Page::create_2; }
+    // Steps 2 and 3 show the wizard's own vector list in place of the picture: its vectors are made on
+    // Step 2 and dragged from it on Step 3.
+    bool vector_list_visible() const {
+        return page_ == TWizard_Page::create_2 || page_ == TWizard_Page::create_3;
+    }
 
     TWizard_Choice choice() const { return choice_; }
     void set_choice(TWizard_Choice choice) { choice_ = choice; }

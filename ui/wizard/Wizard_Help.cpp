@@ -37,7 +37,9 @@
 
 namespace {
 
-QString text(const std::string& s) { return QString::fromStdString(s); }
+QString text(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 const char* const notes_caption = "&Notes";
 // The help memo's light yellow; its text stays dark whatever the desktop's colours are.
@@ -56,7 +58,18 @@ QLabel* page_label(const char* caption, QWidget* parent) {
     return label;
 }
 
-int page_index(TWizard_Page page) { return static_cast<int>(page); }
+int page_index(TWizard_Page page) {
+    return static_cast<int>(page);
+}
+
+// Opens the folders above the selected one and scrolls it into view.
+void reveal(QTreeView* tree) {
+    const QModelIndex index = tree->currentIndex();
+    if (!index.isValid()) return;
+    for (QModelIndex above = index.parent(); above.isValid(); above = above.parent())
+        tree->expand(above);
+    tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
 
 } // namespace
 
@@ -108,7 +121,7 @@ TWizard::TWizard(TWorkspace& workspace, QWidget* parent)
     left_layout->setContentsMargins(4, 4, 4, 4);
     picture_ = new QLabel(left);
     picture_->setObjectName("Image");
-    picture_->setPixmap(named_picture("BM_CM_MANDELBROT", 80, devicePixelRatioF()));
+    picture_->setPixmap(named_picture("Wizard", 80, devicePixelRatioF()));
     picture_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     left_layout->addWidget(picture_);
     vector_view_ = new TVector_View(list_, left);
@@ -161,7 +174,8 @@ TWizard::TWizard(TWorkspace& workspace, QWidget* parent)
     middle->addWidget(help_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    for (QPushButton* button : {cancel_, back_, next_, play_}) buttons->addWidget(button);
+    for (QPushButton* button : {cancel_, back_, next_, play_})
+        buttons->addWidget(button);
     buttons->addStretch(2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(middle, 1);
@@ -176,7 +190,9 @@ TWizard::TWizard(TWorkspace& workspace, QWidget* parent)
 
 TWizard::~TWizard() = default;
 
-std::string TWizard::examples_folder() const { return settings_.program_dir() + "Examples"; }
+std::string TWizard::examples_folder() const {
+    return settings_.program_dir() + "Examples";
+}
 
 QWidget* TWizard::build_start_page() {
     auto* page = new QWidget(this);
@@ -220,11 +236,17 @@ QWidget* TWizard::build_file_page(TWizard_Page which, const char* caption) {
         folders_ = new QFileSystemModel(this);
         folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
         folders_->setRootPath("/");
+        // The model reads folders in the background: the selected folder scrolls into view once read.
+        connect(folders_, &QFileSystemModel::directoryLoaded, this, [this] {
+            for (QTreeView* tree : {tree_vlt_, tree_other_})
+                if (tree) reveal(tree);
+        });
     }
     auto* tree = new QTreeView(page);
     tree->setObjectName(which == TWizard_Page::play_vlt ? "DirTree1" : "DirTree2");
     tree->setModel(folders_);
-    for (int column = 1; column < folders_->columnCount(); ++column) tree->hideColumn(column);
+    for (int column = 1; column < folders_->columnCount(); ++column)
+        tree->hideColumn(column);
     tree->header()->hide();
     tree->setMinimumWidth(189);
     auto* files = new QListWidget(page);
@@ -283,6 +305,8 @@ QWidget* TWizard::build_notes_page() {
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(page_label("Step 3. Assign the vector to notes", page));
     notes_button_ = new TWizard_Notes_Button(page);
+    notes_button_->setText(notes_caption);
+    notes_button_->setIcon(QIcon(named_picture("Notes", 32, devicePixelRatioF())));
     connect(notes_button_, &TWizard_Notes_Button::vector_dropped, this,
             [this](const QString& name) { drop_on_notes(name.toStdString()); });
     layout->addWidget(notes_button_, 0, Qt::AlignHCenter);
@@ -292,19 +316,26 @@ QWidget* TWizard::build_notes_page() {
 
 QRadioButton* TWizard::radio(TWizard_Choice choice) const {
     switch (choice) {
-    case TWizard_Choice::play_vlt: return radio_vlt_;
-    case TWizard_Choice::play_other: return radio_other_;
-    case TWizard_Choice::create_track: return radio_track_;
+    case TWizard_Choice::play_vlt:
+        return radio_vlt_;
+    case TWizard_Choice::play_other:
+        return radio_other_;
+    case TWizard_Choice::create_track:
+        return radio_track_;
     }
     return nullptr;
 }
 
 QTreeView* TWizard::directory_tree(TWizard_Page page) const {
-    return page == TWizard_Page::play_vlt ? tree_vlt_ : page == TWizard_Page::play_other ? tree_other_ : nullptr;
+    return page == TWizard_Page::play_vlt     ? tree_vlt_
+           : page == TWizard_Page::play_other ? tree_other_
+                                              : nullptr;
 }
 
 QListWidget* TWizard::file_list(TWizard_Page page) const {
-    return page == TWizard_Page::play_vlt ? list_vlt_ : page == TWizard_Page::play_other ? list_other_ : nullptr;
+    return page == TWizard_Page::play_vlt     ? list_vlt_
+           : page == TWizard_Page::play_other ? list_other_
+                                              : nullptr;
 }
 
 std::string TWizard::selected_folder(TWizard_Page page) const {
@@ -319,7 +350,7 @@ void TWizard::select_folder(TWizard_Page page, const std::string& folder) {
     const QModelIndex index = folders_->index(text(folder));
     if (!index.isValid()) return;
     tree->setCurrentIndex(index);
-    tree->scrollTo(index);
+    reveal(tree);
     fill_files(page);
 }
 
@@ -382,6 +413,7 @@ void TWizard::drop_on_notes(const std::string& name) {
 
 void TWizard::show_state() {
     pages_->setCurrentIndex(page_index(flow_.page()));
+    if (QTreeView* tree = directory_tree(flow_.page())) reveal(tree);
     back_->setEnabled(flow_.back_enabled());
     next_->setEnabled(flow_.next_enabled());
     play_->setEnabled(flow_.play_enabled());
@@ -417,14 +449,17 @@ void TWizard::reset() {
     created_name_.clear();
     notes_button_->setText(notes_caption);
     notes_button_->setIcon(QIcon(named_picture("Notes", 32, devicePixelRatioF())));
-    for (QListWidget* files : {list_vlt_, list_other_}) files->clearSelection();
+    for (QListWidget* files : {list_vlt_, list_other_})
+        files->clearSelection();
     radio_vlt_->setChecked(true);
     flow_.set_choice(TWizard_Choice::play_vlt);
     remember_existing_vectors();
     show_state();
 }
 
-void TWizard::cancel() { reset(); }
+void TWizard::cancel() {
+    reset();
+}
 
 void TWizard::closeEvent(QCloseEvent* event) {
     // Closing the window is Cancel: the next opening starts on the first page.
@@ -434,10 +469,17 @@ void TWizard::closeEvent(QCloseEvent* event) {
 
 void TWizard::play() {
     switch (flow_.page()) {
-    case TWizard_Page::play_vlt: play_project(); break;
-    case TWizard_Page::play_other: play_other_file(); break;
-    case TWizard_Page::create_3: play_created_track(); break;
-    default: break;
+    case TWizard_Page::play_vlt:
+        play_project();
+        break;
+    case TWizard_Page::play_other:
+        play_other_file();
+        break;
+    case TWizard_Page::create_3:
+        play_created_track();
+        break;
+    default:
+        break;
     }
     reset();
 }
@@ -453,7 +495,8 @@ void TWizard::play_other_file() {
     const std::string path = flow_.file();
     if (path.empty() || !workspace_.new_piece()) return;
     TVector* first = nullptr;
-    for (auto& vector : insert_from_file(path, [](const std::string& file) { return load_bitmap_file(file); })) {
+    for (auto& vector :
+         insert_from_file(path, [](const std::string& file) { return load_bitmap_file(file); })) {
         TVector* added = workspace_.vector_list().add(std::move(vector));
         if (!first) first = added;
     }
