@@ -6,6 +6,7 @@
 #include "Global_Refs.h"
 #include "Program_Picture.h"
 #include "Qt_User_Interface.h"
+#include "Quit_Signals.h"
 #include "Scale_Container.h"
 #include "Vector_Container.h"
 #include "Vector_Info.h"
@@ -54,6 +55,10 @@ int main(int argc, char** argv) {
     windows.start(project, screenshot.isEmpty());
     if (greet) windows.show_wizard_at_start(!project.empty());
     TMain& window = windows.main();
+    TQuit_Signals quit_signals([&window](int) {
+        window.quit_without_asking();
+        QApplication::quit();
+    });
     window.show();
     window.raise();
     window.activateWindow();
