@@ -73,6 +73,25 @@ def test_events(env):
     return out
 
 
+def test_events_provenance(env, plain):
+    status, out, err = run(env, "events", "--provenance", fixture("two_voices.vlt"))
+    check(status == 0, "events --provenance exits 0 (%d, %s)" % (status, err))
+    events, _ = event_lines(out)
+    plain_events, _ = event_lines(plain)
+    rows = [l.split("\t") for l in events]
+    check(all(len(r) == 13 for r in rows), "every line has seven more columns")
+    check(["\t".join(r[:6]) for r in rows] == plain_events, "the first six columns are the plain list")
+    pitch = {"1": "Rain (Y)", "2": "Mud (Y)"}
+    duration = {"1": "", "2": "Rain"}
+    for r in rows:
+        if 144 <= int(r[2]) <= 159 and r[4] != "0":
+            check(r[6] == pitch[r[1]], "channel %s takes its pitch from %s: %r" % (r[1], pitch[r[1]], r))
+            check(int(r[7]) >= 1 and r[9] == r[3] and r[10] == r[4] and r[11] == duration[r[1]] and r[12] == "",
+                  "element, note, velocity and the vectors of a note-on: %r" % r)
+        else:
+            check(r[6:] == [""] * 7, "no provenance for other events: %r" % r)
+
+
 def midi_header(data):
     if len(data) < 14 or data[:4] != b"MThd":
         return None
@@ -127,6 +146,12 @@ def test_errors(env, work):
          "I am Sorry, but there is no music to be played."),
         (("save", fixture("two_voices.vlt"), os.path.join(work, "no", "such", "folder.vlt")),
          "Cannot write: %s due to EInOutError. " % os.path.join(work, "no", "such", "folder.vlt")),
+        (("info", work), "Cannot load: %s due to EApplication_Error. The file is not a Velutone file." % work),
+        (("vector", "--from", fixture("two_voices.vlt")), "needs the NAME of one of its vectors"),
+        (("image", "Mandelbrot", "--width", "4", "--height", "4", "--colors", "1", "-o",
+          os.path.join(work, "few.png")), "--colors 1 is outside 2..65280"),
+        (("image", "Mandelbrot", "--width", "4", "--height", "4", "--set", "Depth=3", "-o",
+          os.path.join(work, "unknown.png")), "Parameter not found: Depth"),
     ]
     for args, message in cases:
         status, out, err = run(env, *args)
@@ -134,6 +159,13 @@ def test_errors(env, work):
         check(message in err, "%s reports %r on standard error, got %r" % (" ".join(args), message, err))
         check(message not in out, "%s keeps its message off standard output" % " ".join(args))
     check(not os.path.exists(os.path.join(work, "silent.mid")), "no MIDI file without music")
+    check(not os.path.exists(os.path.join(work, "few.png")), "no picture from a refused palette")
+
+
+def test_version(env):
+    status, out, _ = run(env, "--version")
+    check(status == 0 and out.startswith("velutone-cli ") and out.split()[1][:1].isdigit(),
+          "--version names the program and its version: %r" % out)
 
 
 def main():
@@ -147,9 +179,10 @@ def main():
             shared = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "lsan.supp")
             env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), "suppressions=" + shared]))
         test_info(env)
-        test_events(env)
+        test_events_provenance(env, test_events(env))
         test_save(env, work)
         test_errors(env, work)
+        test_version(env)
         written = [os.path.join(root, f) for root, _, files in os.walk(config) for f in files]
         check(any("Quorvane" in f for f in written), "the settings went to the temporary folder: %r" % written)
     finally:
