@@ -11,7 +11,8 @@
 namespace {
 
 std::array<bool, 3> constants_shown(const TComplex_Editor_State& state) {
-    return {state.field_visible[parameter_a], state.field_visible[parameter_b], state.field_visible[parameter_c]};
+    return {state.field_visible[parameter_a], state.field_visible[parameter_b],
+            state.field_visible[parameter_c]};
 }
 
 TEST(Complex_Map_Editor, OpensWithTheKindsFieldsAndTheInitializationRule) {
@@ -139,15 +140,30 @@ TEST(Complex_Map_Editor, EditActsOnOkAndResetOnly) {
     };
 
     const TParameter_Block before = map.get_parameters();
-    EXPECT_EQ(edit_complex_map(map, [&](TComplex_Editor_State& s) { change(s); return edit_cancel; }), edit_cancel);
+    EXPECT_EQ(edit_complex_map(map,
+                               [&](TComplex_Editor_State& s) {
+                                   change(s);
+                                   return edit_cancel;
+                               }),
+              edit_cancel);
     EXPECT_EQ(map.get_parameters(), before);
 
-    EXPECT_EQ(edit_complex_map(map, [&](TComplex_Editor_State& s) { change(s); return edit_ok; }), edit_ok);
+    EXPECT_EQ(edit_complex_map(map,
+                               [&](TComplex_Editor_State& s) {
+                                   change(s);
+                                   return edit_ok;
+                               }),
+              edit_ok);
     EXPECT_EQ(map.get_size(), 2400);
     EXPECT_EQ(map.get_parameter(parameter_iterations), 30);
     EXPECT_EQ(map.own_min(dimension_x), before[parameter_x_min]) << "OK rescans the range";
 
-    EXPECT_EQ(edit_complex_map(map, [&](TComplex_Editor_State& s) { change(s); return edit_reset; }), edit_reset);
+    EXPECT_EQ(edit_complex_map(map,
+                               [&](TComplex_Editor_State& s) {
+                                   change(s);
+                                   return edit_reset;
+                               }),
+              edit_reset);
     EXPECT_EQ(map.get_parameters(), before);
     EXPECT_EQ(map.get_size(), 2500);
     EXPECT_EQ(map.get_name(), "theme");
@@ -165,7 +181,8 @@ TEST(Complex_Map_Editor, PreviewOfAnUnreadableFieldReportsAndLeavesTheMap) {
     TPixel_Canvas canvas(40, 40, 0x010203);
     preview_complex_map(map, state, canvas);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].rfind("This combination does not seem to work because of ", 0), 0u) << ui.messages[0];
+    EXPECT_EQ(ui.messages[0].rfind("This combination does not seem to work because of ", 0), 0u)
+        << ui.messages[0];
     EXPECT_EQ(map.get_parameters(), state.saved_parameters);
     EXPECT_EQ(canvas.get_pixel(5, 5), 0x010203u);
     EXPECT_FALSE(map.is_previewing());

@@ -104,7 +104,8 @@ void preview_complex_map(TVector_Complex_Map& vector, const TComplex_Editor_Stat
     }
     if (unreadable) {
         // Reported as an error of the drawing would be; the vector was not touched.
-        run_editor_preview(vector, [&] { std::rethrow_exception(unreadable); }, [] {});
+        run_editor_preview(
+            vector, [&] { std::rethrow_exception(unreadable); }, [] {});
         return;
     }
     vector.run_preview(canvas, working, state.saved_parameters);

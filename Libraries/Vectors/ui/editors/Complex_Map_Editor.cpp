@@ -9,16 +9,17 @@
 
 namespace {
 
-const char* const method_names[] = {"Level set method", "Continuous potential method", "Distance estimator method"};
+const char* const method_names[] = {"Level set method", "Continuous potential method",
+                                    "Distance estimator method"};
 const char* const initialization_names[] = {"Mandelbrot", "Julia", "Random"};
 
 struct TEdit_Name {
     int parameter;
     const char* object_name;
 };
-const TEdit_Name area_edits[] = {{parameter_x_min, "X_Min_Edit"}, {parameter_x_max, "X_Max_Edit"},
+const TEdit_Name area_edits[] = {{parameter_x_min, "X_Min_Edit"},   {parameter_x_max, "X_Max_Edit"},
                                  {parameter_x_size, "X_Size_Edit"}, {parameter_y_min, "Y_Min_Edit"},
-                                 {parameter_y_max, "Y_Max_Edit"}, {parameter_y_size, "Y_Size_Edit"}};
+                                 {parameter_y_max, "Y_Max_Edit"},   {parameter_y_size, "Y_Size_Edit"}};
 
 QComboBox* new_choice_box(QWidget* parent, const char* object_name, const char* const (&entries)[3]) {
     auto* box = new QComboBox(parent);
@@ -30,8 +31,8 @@ QComboBox* new_choice_box(QWidget* parent, const char* object_name, const char* 
 
 } // namespace
 
-TVector_Complex_Map_Editor::TVector_Complex_Map_Editor(TVector_Complex_Map& vector, TComplex_Editor_State& state,
-                                                       QWidget* parent)
+TVector_Complex_Map_Editor::TVector_Complex_Map_Editor(TVector_Complex_Map& vector,
+                                                       TComplex_Editor_State& state, QWidget* parent)
     : TVector_Editor_Frame(vector, QString::fromStdString(vector.get_name() + " editor"),
                            {"OK", true, true, QSize(193, 193)}, parent),
       vector_(vector), state_(state) {
@@ -59,7 +60,8 @@ TVector_Complex_Map_Editor::TVector_Complex_Map_Editor(TVector_Complex_Map& vect
     grid->addWidget(labels_[parameter_method], 4, 0, 1, 2);
     grid->addWidget(method_box_, 4, 2, 1, 2);
     init_box_ = new_choice_box(fields(), "Init_Box", initialization_names);
-    labels_[parameter_initialization] = new_label(fields(), "Init_Label", "Initialization meth&od", init_box_);
+    labels_[parameter_initialization] =
+        new_label(fields(), "Init_Label", "Initialization meth&od", init_box_);
     grid->addWidget(labels_[parameter_initialization], 5, 0, 1, 2);
     grid->addWidget(init_box_, 5, 2, 1, 2);
 

@@ -14,7 +14,8 @@ class TVector_Complex_Map_Editor : public TVector_Editor_Frame {
     Q_OBJECT
 public:
     // The dialog shows state and keeps it in step with its controls.
-    TVector_Complex_Map_Editor(TVector_Complex_Map& vector, TComplex_Editor_State& state, QWidget* parent = nullptr);
+    TVector_Complex_Map_Editor(TVector_Complex_Map& vector, TComplex_Editor_State& state,
+                               QWidget* parent = nullptr);
     // The controls into the state.
     void read_controls();
 

@@ -21,7 +21,8 @@ std::string cannot_save_report(const std::string& path, const std::exception& er
     return report("Cannot save: ", path, error);
 }
 
-QToolButton* new_tool_button(QWidget* parent, const QString& object_name, const char* picture, const QString& hint) {
+QToolButton* new_tool_button(QWidget* parent, const QString& object_name, const char* picture,
+                             const QString& hint) {
     auto* button = new QToolButton(parent);
     button->setObjectName(object_name);
     button->setAutoRaise(true);

@@ -11,4 +11,5 @@ class QWidget;
 std::string cannot_open_report(const std::string& path, const std::exception& error);
 std::string cannot_save_report(const std::string& path, const std::exception& error);
 // A flat tool button showing the named picture, with its hint.
-QToolButton* new_tool_button(QWidget* parent, const QString& object_name, const char* picture, const QString& hint);
+QToolButton* new_tool_button(QWidget* parent, const QString& object_name, const char* picture,
+                             const QString& hint);

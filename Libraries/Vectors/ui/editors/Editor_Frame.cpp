@@ -46,8 +46,8 @@ void TPreview_Box::paintEvent(QPaintEvent*) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-TVector_Editor_Frame::TVector_Editor_Frame(TVector& vector, const QString& caption, const TEditor_Buttons& buttons,
-                                           QWidget* parent)
+TVector_Editor_Frame::TVector_Editor_Frame(TVector& vector, const QString& caption,
+                                           const TEditor_Buttons& buttons, QWidget* parent)
     : QDialog(parent), vector_(vector) {
     setWindowTitle(caption);
     setModal(true);
@@ -104,7 +104,7 @@ int TVector_Editor_Frame::run() {
 
 void TVector_Editor_Frame::reject() {
     if (running_) {
-        vector_.stop_preview();
+        stop_running_preview();
         return;
     }
     done(edit_cancel);
@@ -119,11 +119,11 @@ void TVector_Editor_Frame::set_buttons_enabled(bool on) {
 
 void TVector_Editor_Frame::preview_clicked() {
     if (running_) {
-        // The drawing ends at its next point and then finishes the preview below.
-        vector_.stop_preview();
+        stop_running_preview();
         return;
     }
     running_ = true;
+    stop_requested_ = false;
     preview_->setText(stop_text);
     set_buttons_enabled(false);
     QImage& image = box_->new_image();
@@ -141,8 +141,16 @@ void TVector_Editor_Frame::preview_clicked() {
             frame.set_buttons_enabled(true);
         }
     } finish{*this};
+    // A stop that came while the box was cleared ends the preview before it draws.
+    if (stop_requested_) return;
     TQt_Canvas canvas(image);
     draw_preview(canvas);
+}
+
+void TVector_Editor_Frame::stop_running_preview() {
+    // The drawing ends at its next point and then finishes the preview.
+    stop_requested_ = true;
+    vector_.stop_preview();
 }
 
 QWidget* editor_parent() {

@@ -66,6 +66,7 @@ protected:
 
 private:
     void preview_clicked();
+    void stop_running_preview();
     void set_buttons_enabled(bool on);
 
     TVector& vector_;
@@ -77,6 +78,7 @@ private:
     TPreview_Box* box_ = nullptr;
     QTimer* repaint_ = nullptr;
     bool running_ = false;
+    bool stop_requested_ = false;
 };
 
 // The window editors open over.

@@ -34,8 +34,8 @@ void TAxiom_Selector::showPopup() {
     QComboBox::showPopup();
 }
 
-TLindenmayer_Vector_Editor::TLindenmayer_Vector_Editor(TLindenmayer_Vector& vector, TLindenmayer_Editor_State& state,
-                                                       QWidget* parent)
+TLindenmayer_Vector_Editor::TLindenmayer_Vector_Editor(TLindenmayer_Vector& vector,
+                                                       TLindenmayer_Editor_State& state, QWidget* parent)
     : TVector_Editor_Frame(vector, "Lindenmayer Editor", {"OK", false, false, {}}, parent), state_(state) {
     ok_button()->setObjectName("OKBtn");
     cancel_button()->setObjectName("CancelBtn");
@@ -43,9 +43,11 @@ TLindenmayer_Vector_Editor::TLindenmayer_Vector_Editor(TLindenmayer_Vector& vect
     auto* tools = new QHBoxLayout;
     tools->setSpacing(2);
     QToolButton* open = new_tool_button(fields(), "Button_Open", "Open", "Open a Lindenmayer file");
-    QToolButton* save = new_tool_button(fields(), "Button_Save", "Save", "Save the rules as a Lindenmayer file");
+    QToolButton* save =
+        new_tool_button(fields(), "Button_Save", "Save", "Save the rules as a Lindenmayer file");
     QToolButton* cut = new_tool_button(fields(), "Button_Cut", "Cut", "Cut the selected rules");
-    QToolButton* copy = new_tool_button(fields(), "Button_Copy", "Copy", "Copy the selected rules to the clipboard");
+    QToolButton* copy =
+        new_tool_button(fields(), "Button_Copy", "Copy", "Copy the selected rules to the clipboard");
     QToolButton* paste = new_tool_button(fields(), "Button_Paste", "Paste", "Paste rules from the clipboard");
     tools->addWidget(open);
     tools->addWidget(save);
