@@ -2,6 +2,7 @@
 
 #include "Number_Text.h"
 #include "Program_Dir.h"
+#include "User_Folders.h"
 #include "User_Interface.h"
 
 #include <QSettings>
@@ -67,7 +68,7 @@ TGlobal::TGlobal(std::unique_ptr<QSettings> user_store, std::unique_ptr<QSetting
     if (store_->allKeys().isEmpty()) write_defaults();
     read_settings();
     program_dir_ = std::move(program_dir);
-    if (last_dir_.empty()) last_dir_ = program_dir_;
+    if (last_dir_.empty()) last_dir_ = user_documents_dir();
     read_installation_data();
 }
 
@@ -77,6 +78,7 @@ bool TGlobal::try_read_settings() {
     version_ = read_string(*store_, "Version");
     splash_music_ = read_string(*store_, "Splash");
     support_address_ = read_string(*store_, "User Support");
+    web_address_ = read_string(*store_, "Home Page");
     for (int i = 0; i < 4; ++i) recent_files_[i] = read_string(*store_, file_keys[i]);
     last_dir_ = read_string(*store_, "Dir");
     show_wizard_ = read_string(*store_, "Wizard") == "Yes";
@@ -98,7 +100,7 @@ void TGlobal::read_settings() {
     // failure keeps what was read.
     write_defaults();
     try_read_settings();
-    if (last_dir_.empty()) last_dir_ = program_dir_;
+    if (last_dir_.empty()) last_dir_ = user_documents_dir();
 }
 
 void TGlobal::read_placement() {

@@ -19,7 +19,9 @@ struct TWindow_Placement {
 class TGlobal {
 public:
     // user_store: the per-user key; machine_store: installation data (may be null);
-    // program_dir: where Patch.ini, Scale.ini and Examples live (empty when none was found).
+    // program_dir: where Patch.ini, Scale.ini and Examples live (empty when none was found). The Open and
+    // Save dialogs start in the user's Music or home folder until a folder was chosen: the program
+    // folder of an installed program is read-only.
     TGlobal(std::unique_ptr<QSettings> user_store, std::unique_ptr<QSettings> machine_store,
             std::string program_dir);
     ~TGlobal();
@@ -56,8 +58,10 @@ private:
     std::unique_ptr<QSettings> machine_;
     std::string version_ = "2.0";
     std::string splash_music_ = "Splash.mid";
-    std::string support_address_ = "support@velutone.example";
-    std::string web_address_ = "https://velutone.example";
+    // Empty until the user or a distribution configures them: the menu items then open the user guide
+    // and the examples folder instead of an address that leads nowhere.
+    std::string support_address_;
+    std::string web_address_;
     std::int16_t midi_out_port_ = -1;
     std::int32_t colors_setting_ = 255;
     TWindow_Placement placement_;

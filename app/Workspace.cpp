@@ -9,6 +9,7 @@
 #include "Project_File.h"
 #include "Scale_Container.h"
 #include "String_Functions.h"
+#include "User_Folders.h"
 #include "Vector_Info.h"
 #include "Window_Messages.h"
 #include "synth/Synth_Port.h"
@@ -82,7 +83,8 @@ void TWorkspace::start_up() {
     detect_ports();
     load_patch_names(settings_.program_dir() + "Patch.ini");
     try {
-        load_tone_scales(settings_.program_dir() + "Scale.ini");
+        // A tone scale the user edited lives in their own folder, the program folder may be read-only.
+        load_tone_scales(user_or_program_file(settings_.program_dir(), "Scale.ini"));
     } catch (const std::exception& error) {
         show_message(error.what());
     }

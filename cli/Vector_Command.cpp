@@ -56,6 +56,10 @@ struct TVector_Request {
     // "NAME" or "NAME=ARGUMENT": the transform of the added vector, printed instead of it.
     std::optional<std::string> transform;
     std::optional<std::string> dimension;
+    // Columns of a spreadsheet file (--from FILE.csv), by header or number; and whether rows with a
+    // bad cell are left out instead of refusing the file.
+    std::vector<std::string> columns;
+    bool skip_bad = false;
 };
 
 // A command line that cannot be carried out as written; reported on standard error, exit status 2.
@@ -90,6 +94,7 @@ void add_request_options(CLI::App& command, TVector_Request& request) {
     command.add_option(
         "--from", request.from,
         "Import a file instead, by its extension: .txt letters, .bmp image (up to three vectors), "
+        ".csv or .tsv columns (see --column), "
         ".l Lindenmayer file, .vlt project (then KIND is the NAME of one of its vectors), anything else a "
         "number file");
     command.add_option(
@@ -102,6 +107,16 @@ void add_request_options(CLI::App& command, TVector_Request& request) {
         .add_option("--transform", request.transform,
                     "Transform the vector and print the result instead, e.g. \"Add constant=2.5\"")
         ->type_name("NAME[=ARGUMENT]");
+    command
+        .add_option("--column", request.columns,
+                    "With --from FILE.csv or .tsv: a column by header or number (repeat for X, Y, Z; "
+                    "default the first numeric column)")
+        ->type_name("NAME|NUMBER")
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    command.add_flag(
+        "--skip-bad", request.skip_bad,
+        "With --from FILE.csv: leave out rows with empty or non-numeric cells instead of refusing");
     command
         .add_option("--dimension", request.dimension,
                     "Dimension the transform reads (default Y, else X, else Z)")
@@ -117,8 +132,14 @@ std::string known_kinds() {
 
 // As the vector list's "Insert from File": the file's kind follows its extension. Nothing comes of
 // an error (its message shown) and of a number file of fewer than two values.
-std::vector<std::unique_ptr<TVector>> read_step(const std::string& path) {
-    std::vector<std::unique_ptr<TVector>> vectors = insert_from_file(path, load_bitmap_file);
+std::vector<std::unique_ptr<TVector>> read_step(const std::string& path, const TVector_Request& request) {
+    const bool csv = is_csv_file(path);
+    if (!csv && (!request.columns.empty() || request.skip_bad))
+        throw TUsage_Error("--column and --skip-bad are for .csv and .tsv files");
+    if (request.columns.size() > 3) throw TUsage_Error("give one, two or three --column");
+    std::vector<std::unique_ptr<TVector>> vectors =
+        csv ? insert_csv_file(path, request.columns, request.skip_bad ? TBad_Cells::skip : TBad_Cells::refuse)
+            : insert_from_file(path, load_bitmap_file);
     if (vectors.empty()) throw TVector_Failed("nothing inserted from " + path);
     return vectors;
 }
@@ -147,8 +168,8 @@ std::vector<std::unique_ptr<TVector>> project_vector_step(const std::string& pat
     TText_Reader file = TText_Reader::from_file(path);
     read_global_section(file, true);
     read_vector_list(file, project_vectors);
-    std::unique_ptr<TVector> vector = project_vectors.find_vector_by_name(name) ? project_vectors.remove_vector(name)
-                                                                                : nullptr;
+    std::unique_ptr<TVector> vector =
+        project_vectors.find_vector_by_name(name) ? project_vectors.remove_vector(name) : nullptr;
     if (!vector) throw TVector_Failed("the project " + path + " has no vector named \"" + name + "\"");
     std::vector<std::unique_ptr<TVector>> vectors;
     vectors.push_back(std::move(vector));
@@ -156,11 +177,12 @@ std::vector<std::unique_ptr<TVector>> project_vector_step(const std::string& pat
 }
 
 std::vector<std::unique_ptr<TVector>> create_step(const TVector_Request& request) {
-    if (request.from && is_project_file(*request.from)) return project_vector_step(*request.from, request.kind);
+    if (request.from && is_project_file(*request.from))
+        return project_vector_step(*request.from, request.kind);
     const int sources =
         !request.kind.empty() + request.from.has_value() + request.pi.has_value() + request.e.has_value();
     if (sources > 1) throw TUsage_Error("give one of KIND, --from, --pi and --e");
-    if (request.from) return read_step(*request.from);
+    if (request.from) return read_step(*request.from, request);
     if (request.pi) return decimals_step(TDecimals::pi, *request.pi);
     if (request.e) return decimals_step(TDecimals::e, *request.e);
     if (request.kind.empty())

@@ -30,6 +30,10 @@ class TMIDI_Composition {
     const TMIDI_Channel& channel(int n) const;
     int current_channel() const { return current_channel_; }
     void set_current_channel(int n);
+    // The aspect (0 Notes, 1 Duration, 2 Speed, 3 Time) of the current channel that the window and the
+    // wizard work on.
+    int current_aspect() const { return current_aspect_; }
+    void set_current_aspect(int kind) { current_aspect_ = static_cast<std::uint8_t>(kind & 3); }
     // The binding of an aspect kind of the current channel.
     void set_vector(int kind, TVector* vector) { channel(current_channel_).set_vector(kind, vector); }
     TVector* vector(int kind) const { return channel(current_channel_).vector(kind); }
@@ -60,4 +64,5 @@ class TMIDI_Composition {
   private:
     std::array<std::unique_ptr<TMIDI_Channel>, channel_count> channels_;
     std::uint8_t current_channel_ = 1;
+    std::uint8_t current_aspect_ = aspect_notes;
 };

@@ -1,6 +1,7 @@
 #include "Global_Refs.h"
 #include "User_Interface.h"
 
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -36,7 +37,9 @@ TEST_F(GlobalTest, FirstRunWritesTheDefaults) {
         EXPECT_EQ(check.value(e.key).toString().toStdString(), e.value) << e.key;
     }
     EXPECT_TRUE(settings->show_wizard());
-    EXPECT_EQ(settings->last_dir(), "/opt/velutone/");
+    // The first Open or Save starts where the user may write, not in the installed program's folder.
+    EXPECT_NE(settings->last_dir(), "/opt/velutone/");
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(settings->last_dir())).isDir()) << settings->last_dir();
     EXPECT_TRUE(ui.messages.empty());
 }
 

@@ -27,7 +27,7 @@ std::string numbers_line(std::initializer_list<long double> values) {
 }
 
 class Data_Vector : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { vector_info().extended_format = true; }
     void TearDown() override { vector_info().extended_format = true; }
     TRecording_User_Interface ui;
@@ -129,6 +129,48 @@ TEST_F(Data_Vector, ASectionReadsBackItsOwnValuesAndStopsBeforeTheNextSection) {
     while (!reader.eof() && next.empty())
         next = reader.read_line();
     EXPECT_EQ(next, "White Noise: rain = 64");
+}
+
+TEST_F(Data_Vector, ATableOfColumnsWritesEachColumnAndReadsThemBack) {
+    for (bool with_z : {false, true}) {
+        TData_Vector written(3, true, with_z);
+        written.set_name("table");
+        for (int d = dimension_x; d <= dimension_z; ++d) {
+            if (!written.has_dimension(d)) continue;
+            written.set_dimension(d);
+            for (std::int32_t i = 1; i <= 3; ++i)
+                written.set_value(i, 10 * d + i);
+        }
+        TText_Writer file;
+        written.write_section(file);
+        file.write_line("White Noise: rain = 64");
+        const std::string dimensions_line =
+            with_z ? "...\r\nDimensions = X Y Z\r\n" : "...\r\nDimensions = X Y\r\n";
+        EXPECT_NE(file.text().find(dimensions_line), std::string::npos) << file.text();
+
+        TText_Reader reader = TText_Reader::from_text(file.text());
+        reader.read_line();
+        TData_Vector read(3);
+        read.read_section(reader);
+        EXPECT_EQ(read.get_dimension(), dimension_y);
+        for (int d = dimension_x; d <= dimension_z; ++d) {
+            EXPECT_EQ(read.has_dimension(d), written.has_dimension(d)) << d;
+            if (written.has_dimension(d)) {
+                EXPECT_EQ(read.values(d), written.values(d)) << d;
+            }
+        }
+        std::string next;
+        while (!reader.eof() && next.empty())
+            next = reader.read_line();
+        EXPECT_EQ(next, "White Noise: rain = 64");
+        // Bounds of every column, and the copy keeps them all.
+        read.update();
+        read.set_dimension(dimension_x);
+        EXPECT_EQ(read.get_max(), 3);
+        auto copy = read.create_copy();
+        copy->set_dimension(with_z ? dimension_z : dimension_x);
+        EXPECT_EQ(copy->get_value(2), with_z ? 22 : 2);
+    }
 }
 
 TEST_F(Data_Vector, WithoutTheExtendedFlavourTheNumbersFollowTheHeaderAtOnce) {

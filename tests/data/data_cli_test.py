@@ -178,6 +178,28 @@ if source and moved:
     check(all(m == f32(v + 1) for m, v in zip(moved[0][1], z)), "lorenz Z plus one")
     check(moved[0][0] == '# Data "Add constant (Lorenz)" size 30 dimensions Y', f"lorenz header {moved[0][0]!r}")
 
+# Spreadsheet columns: a bad cell refuses the file unless --skip-bad; --column picks by header or
+# number, two or three of them give X, Y (and Z); --save writes the Y column as a number file.
+with open(path("walk.csv"), "w", newline="") as f:
+    f.write('day;"level, m";flow\r\n1;2.5;10\r\n2;n/a;11\r\n3;-1e1;12\r\n')
+result = run("vector", "--from", path("walk.csv"), "--column", "level, m")
+check(result.returncode == 1 and result.stdout == "" and
+      'Row 3, column "level, m": "n/a" is not a number' in result.stderr, f"csv refused {result!r}")
+result = run("vector", "--from", path("walk.csv"), "--column", "level, m", "--skip-bad", "--save", path("level.prn"))
+printed = vectors_of(result.stdout)
+check(result.returncode == 0 and printed and printed[0][0] == '# Data "level, m" size 2 dimensions Y'
+      and printed[0][1] == [2.5, -10], f"csv skip-bad {result!r}")
+check(os.path.exists(path("level.prn")) and
+      vectors_of(run("vector", "--from", path("level.prn")).stdout)[0][1] == [2.5, -10], "csv saved as prn")
+result = run("vector", "--from", path("walk.csv"), "--column", "1", "--column", "FLOW", "--column", "2", "--skip-bad")
+printed = vectors_of(result.stdout)
+check(result.returncode == 0 and printed and printed[0][0] == '# Data "day / flow / level, m" size 2 dimensions X Y Z'
+      and printed[0][2] == [[1, 10, 2.5], [3, 12, -10]], f"csv three columns {result!r}")
+result = run("vector", "--from", path("walk.csv"), "--column", "depth")
+check(result.returncode == 1 and 'No column "depth"' in result.stderr, f"csv unknown column {result!r}")
+result = run("vector", "--from", path("series.prn"), "--column", "1")
+check(result.returncode == 2 and "--column" in result.stderr, f"--column on a number file {result!r}")
+
 shutil.rmtree(folder, ignore_errors=True)
 for failure in failures:
     print("FAILED:", failure)

@@ -150,21 +150,20 @@ TEST_F(Main_Window_Test, MovesUpToFivePixelsAreAClickBeyondThatADrag) {
     const Case cases[] = {{{5, 0}, false}, {{3, 4}, false}, {{0, -5}, false},
                           {{6, 0}, true},  {{4, 4}, true},  {{-4, -4}, true}};
     TVector* noise = click_palette("Uniform noise");
-    int clicks = 0;
-    main->aspect_editor = [&clicks](int aspect) {
-        EXPECT_EQ(aspect, aspect_speed);
-        ++clicks;
-    };
+    TRecording_Windows& windows = record_windows();
+    windows.offered = {TWindow::aspect_editor};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.delta.x() << "," << c.delta.y());
         main->workspace().bind_vector(aspect_speed, noise);
         main->workspace().bind_vector(aspect_time, nullptr);
-        clicks = 0;
+        windows.opened.clear();
         press_move_release(aspect_speed, c.delta, aspect_time, Qt::NoModifier);
-        EXPECT_EQ(clicks, c.drags ? 0 : 1);
+        using Opened = std::vector<std::pair<TWindow, int>>;
+        const Opened expected = c.drags ? Opened{} : Opened{{TWindow::aspect_editor, aspect_speed}};
+        EXPECT_EQ(windows.opened, expected);
         EXPECT_EQ(main->workspace().composition().vector(aspect_time) == noise, c.drags);
         EXPECT_EQ(main->workspace().composition().vector(aspect_speed) == noise, !c.drags);
-        EXPECT_EQ(current_aspect(), c.drags ? aspect_time : aspect_speed);
+        EXPECT_EQ(main->workspace().composition().current_aspect(), c.drags ? aspect_time : aspect_speed);
     }
 }
 
@@ -198,7 +197,7 @@ TEST_F(Main_Window_Test, AssignToBindsTheSelectedVectorOnlyWithASelection) {
     main->vector_view().item(0)->setSelected(true);
     main->action("Time2")->trigger();
     EXPECT_EQ(main->workspace().composition().vector(aspect_time), noise);
-    EXPECT_EQ(current_aspect(), aspect_time);
+    EXPECT_EQ(main->workspace().composition().current_aspect(), aspect_time);
     EXPECT_EQ(aspect_caption(3).toStdString(), "(&T) " + noise->get_name());
 }
 
@@ -333,16 +332,16 @@ TEST_F(Main_Window_Test, AspectButtonsFollowTheCurrentChannel) {
 
 TEST_F(Main_Window_Test, SharedKeysBelongToTheEarlierMenu) {
     main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     main->channel_list().setFocus();
     click_palette("Uniform noise");
 
     // Ctrl+O opens a project, not the colour dialog.
-    QTest::keyClick(main.get(), Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(main, Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(ui.questions.size(), 1u);
     EXPECT_EQ(ui.questions[0], "Your file has changed. Do you want to save the changes?");
     ui.answers = {TAnswer::no};
-    QTest::keyClick(main.get(), Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(main, Qt::Key_O, Qt::ControlModifier);
     ASSERT_FALSE(ui.file_captions.empty());
     EXPECT_EQ(ui.file_captions.back(), "Open");
 
@@ -353,7 +352,7 @@ TEST_F(Main_Window_Test, SharedKeysBelongToTheEarlierMenu) {
 
     // Ctrl+N starts a new piece and leaves the list in its icon view.
     ui.answers = {TAnswer::no};
-    QTest::keyClick(main.get(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(main, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(main->vector_view().count(), 0);
     EXPECT_TRUE(main->vector_view().showing_icons());
 }
@@ -437,7 +436,7 @@ TEST_F(Command_Line_Test, ProjectNamedAtStartPlaysOnFirstActivation) {
     EXPECT_FALSE(main->workspace().playing());
     main->show();
     main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     ASSERT_TRUE(QTest::qWaitFor([&] { return main->workspace().playing(); }, 5000));
     EXPECT_FALSE(main->play_on_activate());
     main->workspace().stop();

@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(Vector_View_Test, EditMenuEnablingFollowsSelectionKindAndClipboard) {
-    view().transform_dialog = [](TVector&) {};
+    record_windows().offered_vector_windows = {TVector_Window::transform};
     TVector* line = click_palette("Uniform noise");    // Y only
     TVector* lorenz = click_palette("Lorenz fractal"); // X, Y, Z
     TVector* henon = click_palette("Henon fractal");   // X, Y
@@ -96,11 +96,17 @@ TEST_F(Vector_View_Test, EditMenuEnablingFollowsSelectionKindAndClipboard) {
 }
 
 TEST_F(Vector_View_Test, TransformNeedsEntriesAndItsWindow) {
+    TRecording_Windows& windows = record_windows();
+    windows.offered_vector_windows = {TVector_Window::transform};
     EXPECT_FALSE(open_edit_menu()["Transform2"]);
     click_palette("Uniform noise");
-    EXPECT_FALSE(open_edit_menu()["Transform2"]) << "no transform window in this build";
-    view().transform_dialog = [](TVector&) {};
+    windows.offered_vector_windows.clear();
+    EXPECT_FALSE(open_edit_menu()["Transform2"]) << "no transform window";
+    windows.offered_vector_windows = {TVector_Window::transform};
     EXPECT_TRUE(open_edit_menu()["Transform2"]);
+    select_only(vectors.find_vector_by_index(0));
+    main->action("Transform2")->trigger();
+    EXPECT_EQ(windows.transformed, std::vector<std::string>{"Uniform Noise"});
 }
 
 TEST_F(Vector_View_Test, PopupMenuFollowsTheSameRules) {

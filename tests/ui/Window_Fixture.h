@@ -2,12 +2,14 @@
 // A main window on the offscreen platform with settings in a temporary ini file, a recording MIDI
 // port instead of the system's, and a user interface that records messages and answers from scripts
 // while posted notifications travel the real queued path to the window.
+#include "Channel_List.h"
 #include "Global_Refs.h"
 #include "Main_Window.h"
 #include "Qt_User_Interface.h"
 #include "Vector_Choice.h"
 #include "Vector_Container.h"
 #include "Vector_View.h"
+#include "Windows.h"
 #include "recording/Recording_Port.h"
 
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +71,22 @@ private:
     }
 };
 
+// Stands in for the shell's windows: offers what a test chooses and records what was asked for.
+class TRecording_Windows : public TWindow_Requests, public TVector_Windows {
+public:
+    std::set<TWindow> offered;
+    std::set<TVector_Window> offered_vector_windows;
+    std::vector<std::pair<TWindow, int>> opened;
+    std::vector<std::string> transformed;
+
+    bool offers(TWindow window) const override { return offered.count(window) > 0; }
+    void open(TWindow window, int argument) override { opened.emplace_back(window, argument); }
+    bool offers(TVector_Window window) const override { return offered_vector_windows.count(window) > 0; }
+    std::unique_ptr<TVector> make_vector(TVector_Window) override { return nullptr; }
+    void transform(TVector& vector) override { transformed.push_back(vector.get_name()); }
+    void plot(const std::vector<TVector*>&) override {}
+};
+
 class Window_Test : public ::testing::Test {
 protected:
     Window_Test() {
@@ -86,19 +105,30 @@ protected:
 
     void open_window(const std::string& project = {}, bool show = true) {
         settings = make_settings();
-        main = std::make_unique<TMain>(*settings, vectors, project);
+        windows = std::make_unique<TWindows>(*settings, vectors, &ui);
+        main = &windows->main();
+        windows->start(project, true);
         if (!show) return;
         main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
     }
 
     void close_window() {
         if (!main) return;
         ui.answers.push_back(TAnswer::no);
         main->close();
-        main.reset();
+        windows.reset();
+        main = nullptr;
         vectors.cleanup();
         settings.reset();
+    }
+
+    // From now on the main window and the vector list ask the recording windows instead of the shell.
+    TRecording_Windows& record_windows() {
+        main->set_requests(&recorded);
+        main->vector_view().set_windows(&recorded);
+        main->vector_choice().set_windows(&recorded);
+        return recorded;
     }
 
     std::string path(const char* name) const { return folder.filePath(name).toStdString(); }
@@ -124,5 +154,7 @@ protected:
     TScoped_User_Interface ui_scope{ui};
     TVector_Container vectors;
     std::unique_ptr<TGlobal> settings;
-    std::unique_ptr<TMain> main;
+    TRecording_Windows recorded;
+    std::unique_ptr<TWindows> windows;
+    TMain* main = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "Data_Importers.h"
 
 #include "Checked.h"
+#include "Csv_Import.h"
 #include "Image_Converter.h"
 #include "Number_Text.h"
 #include "String_Functions.h"
@@ -42,6 +43,8 @@ std::vector<std::unique_ptr<TVector>> read_file_by_extension(const std::string& 
         std::unique_ptr<TPixel_Source> picture = load_bitmap(path);
         for (auto& vector : convert_image(*picture))
             result.push_back(std::move(vector));
+    } else if (is_csv_file(path)) {
+        result.push_back(import_csv_file(path, {}, TBad_Cells::refuse));
     } else {
         std::unique_ptr<TData_Vector> vector = read_number_file(path);
         vector->set_name(file_title(path));
@@ -60,6 +63,17 @@ std::vector<std::unique_ptr<TVector>> insert_from_file(const std::string& path,
         report_insert_error(path, error);
         return {};
     }
+}
+
+std::vector<std::unique_ptr<TVector>>
+insert_csv_file(const std::string& path, const std::vector<std::string>& columns, TBad_Cells policy) {
+    std::vector<std::unique_ptr<TVector>> result;
+    try {
+        result.push_back(import_csv_file(path, columns, policy));
+    } catch (const std::exception& error) {
+        report_insert_error(path, error);
+    }
+    return result;
 }
 
 const char* decimals_name(TDecimals which) {

@@ -2,6 +2,7 @@
 // The importers of files: Insert from File (by the file's extension), and the decimals of pi and e
 // from the number files in the examples folder. Each returns what the caller adds to the vector list;
 // its own errors are reported as "Cannot insert: ..." and give nothing.
+#include "Csv_Import.h"
 #include "Data_Vector.h"
 #include "Pixel_Source.h"
 
@@ -14,10 +15,14 @@
 using TBitmap_Loader = std::function<std::unique_ptr<TPixel_Source>(const std::string& path)>;
 
 // ".TXT" letters to codes, ".L" a Lindenmayer file, ".BMP" the image converter (Red, Green, Blue or
-// the one Converted Image), anything else a number file named after the file, given only when it has
-// at least two values. Extensions compare without case.
+// the one Converted Image), ".CSV" and ".TSV" the first numeric column (a bad cell refuses it),
+// anything else a number file named after the file, given only when it has at least two values.
+// Extensions compare without case.
 std::vector<std::unique_ptr<TVector>> insert_from_file(const std::string& path,
                                                        const TBitmap_Loader& load_bitmap);
+// A spreadsheet file's columns, named by header or number (the first numeric column when none are).
+std::vector<std::unique_ptr<TVector>>
+insert_csv_file(const std::string& path, const std::vector<std::string>& columns, TBad_Cells policy);
 
 enum class TDecimals { pi, e };
 

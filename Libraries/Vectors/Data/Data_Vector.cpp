@@ -4,6 +4,7 @@
 #include "Exceptions.h"
 #include "Float_Check.h"
 #include "Number_Text.h"
+#include "String_Functions.h"
 #include "User_Interface.h"
 
 #include <cmath>
@@ -20,7 +21,7 @@ const char* const read_beyond_end_text = "Read beyond end of file";
 // separate them. Reads whole lines from the file, so whatever follows the last number on its line is
 // passed over.
 class TNumber_Scanner {
-  public:
+public:
     explicit TNumber_Scanner(TText_Reader& file) : file_(file) {}
 
     // True while anything but blanks and line ends is left.
@@ -38,7 +39,7 @@ class TNumber_Scanner {
         return static_cast<double>(*value);
     }
 
-  private:
+private:
     static bool is_separator(char c) { return static_cast<unsigned char>(c) <= 32; }
 
     bool find_token() {
@@ -57,6 +58,10 @@ class TNumber_Scanner {
     size_t position_ = 0;
 };
 
+// The line that follows the common lines of a table of two or three columns ("Dimensions = X Y Z"),
+// whose columns are then written one after the other; a one-column vector has no such line, as ever.
+const char* const dimensions_key = "Dimensions";
+
 constexpr std::int32_t largest_read_count = std::numeric_limits<std::int16_t>::max();
 
 } // namespace
@@ -66,10 +71,16 @@ TData_Vector::TData_Vector(std::int32_t wanted_size) : TVector(-1) {
     set_defaults();
 }
 
+TData_Vector::TData_Vector(std::int32_t wanted_size, bool with_x, bool with_z) : TVector(-1) {
+    set_defaults();
+    dimensions = {with_x, true, with_z};
+    if (wanted_size >= 1) resize(wanted_size);
+}
+
 std::unique_ptr<TVector> TData_Vector::create_copy() const {
     auto copy = std::make_unique<TData_Vector>(-1);
     copy_common_to(*copy);
-    copy->values_ = values_;
+    copy->columns_ = columns_;
     return copy;
 }
 
@@ -86,8 +97,13 @@ void TData_Vector::resize(std::int32_t count) {
         show_message(size_too_small_text);
         return;
     }
-    values_.resize(static_cast<size_t>(count), 0.0f);
+    for (int d = dimension_x; d <= dimension_z; ++d)
+        if (d == dimension_y || has_dimension(d)) columns_[d].resize(static_cast<size_t>(count), 0.0f);
     set_size(count);
+}
+
+std::vector<float>& TData_Vector::current_column() {
+    return columns_[has_dimension(current_dimension) ? current_dimension : dimension_y];
 }
 
 void TData_Vector::set_value(std::int32_t index, long double value) {
@@ -100,7 +116,7 @@ void TData_Vector::set_value(std::int32_t index, long double value) {
     constexpr long double overflow_bound =
         static_cast<long double>(std::numeric_limits<float>::max()) + 0x1p103L;
     if (std::fabs(value) >= overflow_bound) throw EOverflow(overflow_text);
-    values_[static_cast<size_t>(index - 1)] = static_cast<float>(value);
+    current_column()[static_cast<size_t>(index - 1)] = static_cast<float>(value);
 }
 
 long double TData_Vector::get_value(std::int32_t index) {
@@ -108,7 +124,7 @@ long double TData_Vector::get_value(std::int32_t index) {
         show_message(index_out_of_range_text);
         return 0;
     }
-    return values_[static_cast<size_t>(index - 1)];
+    return current_column()[static_cast<size_t>(index - 1)];
 }
 
 void TData_Vector::compute_range(int dimension) {
@@ -116,7 +132,10 @@ void TData_Vector::compute_range(int dimension) {
 }
 
 void TData_Vector::update() {
-    compute_range(dimension_y);
+    const int current = current_dimension;
+    for (int d = dimension_x; d <= dimension_z; ++d)
+        if (has_dimension(d)) compute_range(d);
+    current_dimension = has_dimension(current) ? current : dimension_y;
 }
 
 void TData_Vector::read_section(TText_Reader& file) {
@@ -136,8 +155,27 @@ void TData_Vector::read_section(TText_Reader& file) {
         }
         resize(count);
         file = *beginning;
+        read_numbers(file);
+        return;
     }
-    read_numbers(file);
+    read_table_dimensions(file);
+    for (int d = dimension_x; d <= dimension_z; ++d) {
+        if (!has_dimension(d)) continue;
+        current_dimension = d;
+        read_numbers(file);
+    }
+    current_dimension = dimension_y;
+}
+
+void TData_Vector::read_table_dimensions(TText_Reader& file) {
+    TText_Reader ahead = file;
+    std::string line = ahead.read_line();
+    if (split_at(line, '=') != dimensions_key) return;
+    file = ahead;
+    const bool with_x = line.find('X') != std::string::npos;
+    const bool with_z = line.find('Z') != std::string::npos;
+    dimensions = {with_x, true, with_z};
+    if (size > 0) resize(size);
 }
 
 void TData_Vector::read_numbers(TText_Reader& file) {
@@ -149,12 +187,25 @@ void TData_Vector::read_numbers(TText_Reader& file) {
 
 void TData_Vector::write_section(TText_Writer& file) {
     TVector::write_section(file);
+    if (has_dimension(dimension_x) || has_dimension(dimension_z)) {
+        std::string names;
+        for (int d = dimension_x; d <= dimension_z; ++d)
+            if (has_dimension(d)) names += std::string(names.empty() ? "" : " ") + "XYZ"[d];
+        file.write_line(std::string(dimensions_key) + " = " + names);
+        for (int d = dimension_x; d <= dimension_z; ++d)
+            if (has_dimension(d)) write_column(file, columns_[d]);
+        return;
+    }
     write_values(file);
 }
 
 void TData_Vector::write_values(TText_Writer& file) const {
-    for (std::int32_t i = 1; i <= size; ++i) {
-        file.write(format_sci23(values_[static_cast<size_t>(i - 1)]));
+    write_column(file, columns_[dimension_y]);
+}
+
+void TData_Vector::write_column(TText_Writer& file, const std::vector<float>& column) {
+    for (size_t i = 1; i <= column.size(); ++i) {
+        file.write(format_sci23(column[i - 1]));
         file.write(" ");
         if (i % 4 == 0) file.write_line();
     }

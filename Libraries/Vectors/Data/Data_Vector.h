@@ -10,17 +10,21 @@
 #include <vector>
 
 class TData_Vector : public TVector {
-  public:
+public:
     static constexpr const char* data_type_word = "Data";
 
     // A wanted size below 1 leaves the size unknown (-1) until a read or a resize decides it.
     explicit TData_Vector(std::int32_t wanted_size);
+    // A table of two or three columns: X and Y, or X, Y and Z. Y is always there.
+    TData_Vector(std::int32_t wanted_size, bool with_x, bool with_z);
 
     std::unique_ptr<TVector> create_copy() const override;
     void set_defaults() override;
-    // Keeps the first values; new ones are 0. A count below 1 is refused with a message.
+    // Keeps the first values of every dimension; new ones are 0. A count below 1 is refused with a
+    // message.
     void resize(std::int32_t count) override;
-    // Rounds to the nearest 32-bit float; a value beyond its range raises EOverflow.
+    // Into the current dimension. Rounds to the nearest 32-bit float; a value beyond its range raises
+    // EOverflow.
     void set_value(std::int32_t index, long double value) override;
     long double get_value(std::int32_t index) override;
     void compute_range(int dimension) override;
@@ -35,14 +39,19 @@ class TData_Vector : public TVector {
     void read_numbers(TText_Reader& file);
     void draw(TCanvas& canvas, TColor colour, int left, int top, int right, int bottom) override;
 
-    // The numbers alone, in the layout of the section: four a line, each in the width-23 form and a
+    // The Y numbers alone, in the layout of the section: four a line, each in the width-23 form and a
     // blank, then a line end and an empty line.
     void write_values(TText_Writer& file) const;
-    // Element i is values()[i - 1].
-    const std::vector<float>& values() const { return values_; }
+    // Element i of Y is values()[i - 1].
+    const std::vector<float>& values() const { return columns_[dimension_y]; }
+    const std::vector<float>& values(int dimension) const { return columns_[dimension]; }
 
-  private:
-    std::vector<float> values_;
+private:
+    std::vector<float>& current_column();
+    void read_table_dimensions(TText_Reader& file);
+    static void write_column(TText_Writer& file, const std::vector<float>& column);
+
+    std::array<std::vector<float>, 3> columns_;
 };
 
 // A data vector of unknown size named "Data" that has read the number file at path.

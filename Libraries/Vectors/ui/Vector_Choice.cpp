@@ -88,12 +88,12 @@ const std::vector<TPalette_Button>& palette_buttons() {
         {"Complex Maps", "Newton", "Newton", "BM_CM_NEWTON"},
         {"Complex Maps", "Spider", "Spider", "BM_CM_SPIDER"},
         {"Data", hint_numbers, "Data", "BM_NUMERIC"},
-        {"Data", "Insert Text", "Data", "BM_TEXT"},
-        {"Data", "Insert Function", "Data", "BM_FUNCTION"},
+        {"Data", "Insert Text", "Data", "BM_TEXT", TVector_Window::insert_text},
+        {"Data", "Insert Function", "Data", "BM_FUNCTION", TVector_Window::insert_function},
         {"Data", hint_pi, "Data", "BM_PI"},
         {"Data", hint_e, "Data", "BM_E"},
         {"Data", hint_file, "Data", "BM_FILE_OPEN"},
-        {"Data", "Generate numbers", "Data", "BM_GENERATE"},
+        {"Data", "Generate numbers", "Data", "BM_GENERATE", TVector_Window::generate_numbers},
         {"Other", hint_lindenmayer, "Lindenmayer", "BM_LINDENMAYER"},
     };
     return table;
@@ -138,19 +138,31 @@ void TVector_Choice::build() {
                 entry, edge, ratio,
                 page_name == first_page ? 32 : find_vector_kind(entry.type_word)->palette_size);
         button->setIcon(QIcon(picture));
-        // Buttons whose editor or dialog is not part of the program yet cannot make anything useful.
-        if (is(entry, hint_user))
-            button->setEnabled(find_vector_editor("User defined") != nullptr);
-        else if (is(entry, hint_numbers))
-            button->setEnabled(find_vector_editor("Data") != nullptr);
-        else if (std::string(entry.type_word) == "Data" && !is(entry, hint_pi) && !is(entry, hint_e) &&
-                 !is(entry, hint_file))
-            button->setEnabled(false);
         const TPalette_Button* chosen = &entry;
         connect(button, &QToolButton::clicked, this, [this, chosen] { create(*chosen); });
         row->addWidget(button);
     }
     if (row) row->addStretch(1);
+    refresh_buttons();
+}
+
+void TVector_Choice::set_windows(TVector_Windows* windows) {
+    windows_ = windows;
+    refresh_buttons();
+}
+
+void TVector_Choice::refresh_buttons() {
+    // Buttons whose editor or dialog is not part of the program cannot make anything useful.
+    for (const TPalette_Button& entry : palette_buttons()) {
+        QToolButton* b = button(entry.hint);
+        if (!b) continue;
+        if (entry.dialog)
+            b->setEnabled(windows_ && windows_->offers(*entry.dialog));
+        else if (is(entry, hint_user))
+            b->setEnabled(find_vector_editor("User defined") != nullptr);
+        else if (is(entry, hint_numbers))
+            b->setEnabled(find_vector_editor("Data") != nullptr);
+    }
 }
 
 QToolButton* TVector_Choice::button(const std::string& hint) const {
@@ -163,11 +175,6 @@ void TVector_Choice::click(const std::string& hint) {
             create(entry);
             return;
         }
-}
-
-void TVector_Choice::set_dialog(const std::string& hint, std::function<std::unique_ptr<TVector>()> dialog) {
-    dialogs_.emplace_back(hint, std::move(dialog));
-    if (QToolButton* b = button(hint)) b->setEnabled(true);
 }
 
 void TVector_Choice::add_to_list(std::unique_ptr<TVector> vector) {
@@ -184,11 +191,11 @@ void TVector_Choice::add_all(std::vector<std::unique_ptr<TVector>> vectors) {
 }
 
 void TVector_Choice::create(const TPalette_Button& entry) {
-    for (auto& [hint, dialog] : dialogs_)
-        if (hint == entry.hint) {
-            if (auto vector = dialog()) add_to_list(std::move(vector));
-            return;
-        }
+    if (entry.dialog) {
+        if (!windows_ || !windows_->offers(*entry.dialog)) return;
+        if (auto vector = windows_->make_vector(*entry.dialog)) add_to_list(std::move(vector));
+        return;
+    }
     if (is(entry, hint_pi) || is(entry, hint_e)) {
         auto which = is(entry, hint_pi) ? TDecimals::pi : TDecimals::e;
         if (auto vector = insert_decimals(which, examples_folder_)) add_to_list(std::move(vector));

@@ -1,10 +1,13 @@
 #pragma once
 // The generator palette above the vector list: pages of picture buttons, one per way to make a
 // vector. A click creates the vector with its kind's defaults and hands it to the vector list.
+#include "Vector_Windows.h"
+
 #include <QTabWidget>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class TVector;
 class TVector_View;
@@ -18,6 +21,8 @@ struct TPalette_Button {
     const char* type_word;
     // Our own picture for it; empty on the first page, whose pictures are sample vectors.
     const char* picture;
+    // The dialog of another window that asks before the vector is made.
+    std::optional<TVector_Window> dialog = std::nullopt;
 };
 
 // Every button in page order, including those whose kind this build lacks.
@@ -35,9 +40,10 @@ public:
     // Hands the vector to the vector list; without one the vector is refused with a message.
     void add_to_list(std::unique_ptr<TVector> vector);
 
-    // Dialogs of the Data page that come from other windows ("Insert Text", "Insert Function",
-    // "Generate numbers"); their buttons stay disabled until one is set.
-    void set_dialog(const std::string& hint, std::function<std::unique_ptr<TVector>()> dialog);
+    // The windows behind the buttons that ask first; a button whose dialog or editor is missing is
+    // disabled. Editors registered later are seen by refresh_buttons().
+    void set_windows(TVector_Windows* windows);
+    void refresh_buttons();
 
     // The button with this hint, or nullptr when the build has no such kind.
     QToolButton* button(const std::string& hint) const;
@@ -52,5 +58,5 @@ private:
 
     TVector_View* view_ = nullptr;
     std::string examples_folder_;
-    std::vector<std::pair<std::string, std::function<std::unique_ptr<TVector>()>>> dialogs_;
+    TVector_Windows* windows_ = nullptr;
 };

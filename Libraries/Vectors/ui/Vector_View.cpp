@@ -22,18 +22,22 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
+#include <QSet>
 #include <algorithm>
 #include <cctype>
 #include <set>
 
 const char* const TVector_View::mime_type = "application/x-velutone-vector";
 
-int& current_aspect() {
-    static int aspect = 0;
-    return aspect;
-}
-
 namespace {
+
+const char* const process_mime_type = "application/x-velutone-process";
+// Each entry remembers the name of its vector: rows shift when vectors go, names do not.
+constexpr int name_role = Qt::UserRole + 1;
+
+QByteArray this_process() {
+    return QByteArray::number(QCoreApplication::applicationPid());
+}
 
 bool same_text_ignoring_case(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -66,7 +70,6 @@ TVector_View::TVector_View(TVector_List& list, QWidget* parent) : QListWidget(pa
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         return data && data->hasImage();
     };
-    text_dialog = [](const std::string& text) -> std::unique_ptr<TVector> { return text_vector(text); };
     connect(this, &QListWidget::itemChanged, this, &TVector_View::item_renamed);
     connect(this, &QListWidget::itemSelectionChanged, this, &TVector_View::selection_changed_for_menus);
     connect(this, &QListWidget::itemDoubleClicked, this, [this] { edit_selected(); });
@@ -79,9 +82,10 @@ void TVector_View::redraw() {
 }
 
 void TVector_View::rebuild() {
-    std::set<std::string> selected;
-    for (TVector* vector : selected_vectors())
-        selected.insert(vector->get_name());
+    // By name, so that a vector that is gone leaves the selection instead of handing it to a neighbour.
+    QSet<QString> selected;
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->isSelected()) selected.insert(item(i)->data(name_role).toString());
     rebuilding_ = true;
     clear();
     TVector_Container& vectors = list_.vectors();
@@ -89,13 +93,15 @@ void TVector_View::rebuild() {
     const qreal ratio = devicePixelRatioF();
     for (int i = 0; i < vectors.count(); ++i) {
         TVector* vector = vectors.find_vector_by_index(i);
-        auto* item = new QListWidgetItem(QString::fromStdString(vector->get_name()), this);
+        const QString name = QString::fromStdString(vector->get_name());
+        auto* item = new QListWidgetItem(name, this);
+        item->setData(name_role, name);
         item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled);
         if (ratio > 1.0)
             item->setIcon(QIcon(vector_picture(*vector, edge, ratio)));
         else if (const TPixel_Canvas* icon = vector->get_icon())
             item->setIcon(QIcon(canvas_pixmap(*icon)));
-        item->setSelected(selected.count(vector->get_name()) > 0);
+        item->setSelected(selected.contains(name));
     }
     rebuilding_ = false;
     emit selection_changed_for_menus();
@@ -116,13 +122,12 @@ TVector* TVector_View::add_vector(std::unique_ptr<TVector> vector) {
 
 TVector* TVector_View::vector_of(const QListWidgetItem* item) const {
     if (!item) return nullptr;
-    return list_.vectors().find_vector_by_index(row(item));
+    return list_.vectors().find_vector_by_name(item->data(name_role).toString().toStdString());
 }
 
 QListWidgetItem* TVector_View::item_of(const TVector* vector) const {
-    TVector_Container& vectors = list_.vectors();
-    for (int i = 0; i < vectors.count() && i < count(); ++i)
-        if (vectors.find_vector_by_index(i) == vector) return item(i);
+    for (int i = 0; vector && i < count(); ++i)
+        if (vector_of(item(i)) == vector) return item(i);
     return nullptr;
 }
 
@@ -184,13 +189,20 @@ void TVector_View::item_renamed(QListWidgetItem* entry) {
     if (!vector) return;
     std::string old_name = vector->get_name();
     std::string wanted = trim_blanks(entry->text().toStdString());
-    if (wanted == old_name) return;
+    rebuilding_ = true;
+    if (wanted == old_name) {
+        // The blanks the user typed around the name are not part of it.
+        entry->setText(QString::fromStdString(old_name));
+        rebuilding_ = false;
+        return;
+    }
     TVector_Container& vectors = list_.vectors();
     // A new spelling of the vector's own name is no clash with itself.
     std::string unique = same_text_ignoring_case(wanted, old_name) ? wanted : vectors.unique_name(wanted);
-    rebuilding_ = true;
     if (vectors.rename_vector(old_name, unique)) {
-        entry->setText(QString::fromStdString(vector->get_name()));
+        const QString name = QString::fromStdString(vector->get_name());
+        entry->setText(name);
+        entry->setData(name_role, name);
         list_.set_modified(true);
         rebuilding_ = false;
         vectors_changed();
@@ -215,10 +227,10 @@ void TVector_View::select_all() {
 }
 
 void TVector_View::paste_text() {
-    if (!clipboard_has_text() || !text_dialog) return;
+    if (!clipboard_has_text()) return;
     std::string text = QGuiApplication::clipboard()->text().toStdString();
     try {
-        if (auto vector = text_dialog(text)) add_vector(std::move(vector));
+        if (auto vector = text_vector(text)) add_vector(std::move(vector));
     } catch (const std::exception& error) {
         show_message(error_text(error));
     }
@@ -254,17 +266,17 @@ void TVector_View::convert_selected(int dimension) {
 
 void TVector_View::transform_selected() {
     TVector* vector = selected_vector();
-    if (!vector || !transform_dialog) return;
-    transform_dialog(*vector);
+    if (!vector || !offers(TVector_Window::transform)) return;
+    windows_->transform(*vector);
     redraw();
 }
 
 void TVector_View::plot_selected() {
-    if (!plotter) {
+    if (!offers(TVector_Window::plotter)) {
         show_message("Cannot plot, no plotter present");
         return;
     }
-    plotter(selected_vectors());
+    windows_->plot(selected_vectors());
 }
 
 void TVector_View::color_selected() {
@@ -316,10 +328,25 @@ void TVector_View::allow_dragging() {
     setDragDropMode(QAbstractItemView::DragOnly);
 }
 
-QMimeData* TVector_View::drag_mime_data() const {
+QMimeData* TVector_View::drag_data(const std::string& name) {
     auto* data = new QMimeData;
-    data->setData(mime_type, QByteArray::fromStdString(dragged_ ? dragged_->get_name() : std::string()));
+    data->setData(mime_type, QByteArray::fromStdString(name));
+    data->setData(process_mime_type, this_process());
     return data;
+}
+
+std::optional<std::string> TVector_View::dragged_name(const QMimeData* data) {
+    if (!data || !data->hasFormat(mime_type) || data->data(process_mime_type) != this_process())
+        return std::nullopt;
+    return data->data(mime_type).toStdString();
+}
+
+TVector* TVector_View::dragged_vector() const {
+    return dragged_.empty() ? nullptr : list_.vectors().find_vector_by_name(dragged_);
+}
+
+void TVector_View::set_dragged_vector(const TVector* vector) {
+    dragged_ = vector ? vector->get_name() : std::string();
 }
 
 void TVector_View::mousePressEvent(QMouseEvent* event) {
@@ -343,12 +370,14 @@ bool TVector_View::event(QEvent* event) {
 }
 
 void TVector_View::startDrag(Qt::DropActions) {
-    if (after_double_click_ || !dragged_) return;
+    TVector* vector = dragged_vector();
+    if (after_double_click_ || !vector) return;
     auto* drag = new QDrag(this);
-    drag->setMimeData(drag_mime_data());
-    if (QListWidgetItem* entry = item_of(dragged_)) drag->setPixmap(entry->icon().pixmap(iconSize()));
+    drag->setMimeData(drag_data(vector->get_name()));
+    if (QListWidgetItem* entry = item_of(vector)) drag->setPixmap(entry->icon().pixmap(iconSize()));
     run_drag(drag);
     drag->deleteLater();
+    dragged_.clear();
 }
 
 void TVector_View::build_popup() {
@@ -404,7 +433,7 @@ QMenu* TVector_View::prepared_popup() {
     for (QAction* action :
          {items_.rename, items_.remove, items_.assign, items_.edit, items_.plot, items_.color})
         action->setEnabled(chosen);
-    items_.transform->setEnabled(chosen && static_cast<bool>(transform_dialog));
+    items_.transform->setEnabled(chosen && offers(TVector_Window::transform));
     const bool text = clipboard_has_text(), bitmap = clipboard_has_bitmap();
     items_.paste->setEnabled(text || bitmap);
     items_.text->setEnabled(text);

@@ -1,13 +1,15 @@
 #pragma once
 // The list of the piece's vectors beside the main window's channels: icons or a plain list, and the
 // commands on the selected vectors (edit, rename in place, delete, select all, paste, convert to
-// literal data, transform, plot, colour). Dragging an entry onto an aspect button binds it; the
-// vector being dragged is kept here for the button that receives the drop.
+// literal data, transform, plot, colour). Dragging an entry onto an aspect button binds it; the drag
+// names its vector, so that a drop binds what the user dragged even when the list changed meanwhile.
 #include "Vector_List.h"
+#include "Vector_Windows.h"
 
 #include <QListWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,15 +17,15 @@ class QMenu;
 class QAction;
 class QMimeData;
 
-// The aspect (0 Notes, 1 Duration, 2 Speed, 3 Time) the main window, the vector list and the wizard
-// currently work on.
-int& current_aspect();
-
 class TVector_View : public QListWidget {
     Q_OBJECT
 public:
-    // What a drag from the list or from an aspect button carries: the name of the dragged vector.
+    // What a drag from the list or from an aspect button carries: the name of the dragged vector, and
+    // the process it comes from, because a name means nothing in another running copy.
     static const char* const mime_type;
+    static QMimeData* drag_data(const std::string& name);
+    // The vector name of a drag from this process; nothing for any other payload.
+    static std::optional<std::string> dragged_name(const QMimeData* data);
 
     TVector_View(TVector_List& list, QWidget* parent = nullptr);
 
@@ -57,17 +59,15 @@ public:
     void show_list();
     bool showing_icons() const { return viewMode() == QListView::IconMode; }
 
-    TVector* dragged_vector() const { return dragged_; }
-    void set_dragged_vector(TVector* vector) { dragged_ = vector; }
-    // The payload of a drag of the dragged vector.
-    QMimeData* drag_mime_data() const;
+    // The vector a press picked for dragging, looked up by name so that it is never one already deleted.
+    TVector* dragged_vector() const;
+    void set_dragged_vector(const TVector* vector);
     // How a drag is carried out; tests replace it to drop where they choose.
     std::function<void(class QDrag*)> run_drag;
 
-    // Windows of later parts plug in here; commands whose window is missing are disabled.
-    std::function<void(TVector&)> transform_dialog;
-    std::function<std::unique_ptr<TVector>(const std::string& text)> text_dialog;
-    std::function<void(const std::vector<TVector*>&)> plotter;
+    // The windows behind Transform and Plot; without them those commands are disabled.
+    void set_windows(TVector_Windows* windows) { windows_ = windows; }
+    bool offers(TVector_Window window) const { return windows_ && windows_->offers(window); }
     // What the main window sees of the clipboard (tests set it, so they need no real clipboard).
     std::function<bool()> clipboard_has_text, clipboard_has_bitmap;
 
@@ -91,7 +91,8 @@ private:
     void vectors_changed();
 
     TVector_List& list_;
-    TVector* dragged_ = nullptr;
+    TVector_Windows* windows_ = nullptr;
+    std::string dragged_;
     bool after_double_click_ = false;
     bool rebuilding_ = false;
     QMenu* popup_ = nullptr;

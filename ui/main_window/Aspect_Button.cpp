@@ -1,8 +1,19 @@
 #include "Aspect_Button.h"
 
+#include "Qt_Canvas.h"
+#include "Vector.h"
+#include "Vector_Info.h"
+
 #include <QDragEnterEvent>
 #include <QMouseEvent>
 #include <cmath>
+
+QIcon vector_icon(TVector& vector, qreal device_pixel_ratio) {
+    if (device_pixel_ratio > 1.0)
+        return QIcon(vector_picture(vector, vector_info().icon_size, device_pixel_ratio));
+    if (const TPixel_Canvas* icon = vector.get_icon()) return QIcon(canvas_pixmap(*icon));
+    return QIcon(vector_picture(vector, vector_info().icon_size, 1.0));
+}
 
 TAspect_Button::TAspect_Button(int aspect, TAspect_Button_Owner& owner, QWidget* parent)
     : QToolButton(parent), aspect_(aspect), owner_(owner) {
@@ -67,5 +78,5 @@ void TAspect_Button::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    owner_.aspect_drop(aspect_);
+    owner_.aspect_drop(aspect_, event->mimeData());
 }

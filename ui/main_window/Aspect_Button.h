@@ -3,10 +3,15 @@
 // channel's aspects: a press picks the aspect, a drag of more than five pixels carries its vector to
 // another button (moving the binding, or copying it with Ctrl), a drop binds, another mouse button
 // opens the list of vectors, and a plain click opens the aspect's editor.
+#include <QIcon>
 #include <QPoint>
 #include <QToolButton>
 
 class TAspect_Button;
+class TVector;
+
+// A vector's picture as the aspect buttons and drags show it, sharp at the device pixel ratio.
+QIcon vector_icon(TVector& vector, qreal device_pixel_ratio);
 
 // The window behind the buttons.
 class TAspect_Button_Owner {
@@ -19,7 +24,8 @@ public:
     virtual void aspect_click(int aspect) = 0;
     // Whether a drag with this payload may drop here; the aspect becomes the current one if so.
     virtual bool aspect_drag_over(int aspect, const class QMimeData* data) = 0;
-    virtual void aspect_drop(int aspect) = 0;
+    // The payload names the vector; the owner looks it up, so a drop never binds a stale one.
+    virtual void aspect_drop(int aspect, const class QMimeData* data) = 0;
 };
 
 class TAspect_Button : public QToolButton {

@@ -1,0 +1,68 @@
+#pragma once
+// The program's windows and how they reach each other. Creates the main window and owns every
+// secondary window; wires the seam's posted messages, the requests of the main window and of the
+// vector list, the vector editors, and the windows that --screenshot can draw. The only unit that
+// includes every window's header.
+#include "Main_Window.h"
+#include "Vector_Windows.h"
+#include "Window_Requests.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TQt_User_Interface;
+
+class TWindows : public TWindow_Requests, public TVector_Windows {
+public:
+    // Without a Qt seam (some tests) posted messages are not wired.
+    TWindows(TGlobal& settings, TVector_Container& vectors, TQt_User_Interface* ui);
+    ~TWindows() override;
+    TWindows(const TWindows&) = delete;
+    TWindows& operator=(const TWindows&) = delete;
+
+    TMain& main() { return *main_; }
+    // The workspace's start-up and the project named at start; see TMain::start.
+    void start(const std::string& project, bool play);
+
+    // The window that --show names ("NAME" or "NAME:ARGUMENT"), shown and ready to be drawn; nullptr
+    // with the reason in error when there is no such window.
+    QWidget* show_window(const std::string& spec, std::string& error);
+    std::vector<std::string> show_names() const;
+
+    // Posted notifications, on the UI thread: the main window's, and any other window's that follows.
+    void posted(const TPosted_Message& message);
+
+    // TWindow_Requests
+    bool offers(TWindow window) const override;
+    void open(TWindow window, int argument) override;
+    // TVector_Windows
+    bool offers(TVector_Window window) const override;
+    std::unique_ptr<TVector> make_vector(TVector_Window window) override;
+    void transform(TVector& vector) override;
+    void plot(const std::vector<TVector*>& vectors) override;
+
+private:
+    void register_windows();
+    void register_editors();
+    void register_shows();
+
+    using TOpener = std::function<void(int argument)>;
+    using TVector_Maker = std::function<std::unique_ptr<TVector>()>;
+    using TShow = std::function<QWidget*(const std::string& argument)>;
+
+    TQt_User_Interface* ui_;
+    std::unique_ptr<TMain> main_;
+    // What each window request does; a window missing here is disabled in the main window.
+    std::map<TWindow, TOpener> openers_;
+    // The palette's dialogs that make a vector, and the two vector-list windows.
+    std::map<TVector_Window, TVector_Maker> vector_makers_;
+    std::function<void(TVector&)> transform_;
+    std::function<void(const std::vector<TVector*>&)> plot_;
+    // --show names.
+    std::map<std::string, TShow> shows_;
+    // Secondary windows follow as members here, each made the first time it is asked for; they are
+    // declared after main_ so that they go before it.
+};

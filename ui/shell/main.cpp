@@ -1,0 +1,71 @@
+// velutone: the windowed program.
+//   velutone [project.vlt]                                 opens the project and plays it when the window
+//   appears velutone --screenshot FILE [--show WINDOW] [project]   draws a window into FILE (PNG) and quits
+//   velutone --version
+#include "Colors.h"
+#include "Global_Refs.h"
+#include "Qt_User_Interface.h"
+#include "Scale_Container.h"
+#include "Vector_Container.h"
+#include "Vector_Info.h"
+#include "Windows.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
+#include <clocale>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // Qt takes the user's locale for the C library; every number the program reads or writes uses ".".
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName(application_title);
+    QApplication::setApplicationVersion(VELUTONE_VERSION);
+
+    QCommandLineParser options;
+    options.addHelpOption();
+    options.addVersionOption();
+    options.addOption(
+        {"screenshot", "Draw a window into FILE (PNG) after the project is loaded and quit.", "FILE"});
+    options.addOption(
+        {"show", "The window --screenshot draws (default: main), NAME or NAME:ARGUMENT.", "WINDOW"});
+    options.addPositionalArgument("project", "A project to open and play at start-up.");
+    options.process(app);
+    const QString screenshot = options.value("screenshot");
+    const QString shown = options.isSet("show") ? options.value("show") : QString("main");
+    const QStringList positional = options.positionalArguments();
+
+    TQt_User_Interface ui;
+    TScoped_User_Interface scope(ui);
+    TGlobal& settings = global();
+    color_palette().set_color_count(settings.colors_setting());
+    vector_info();
+    scale_container();
+
+    const std::string project = positional.isEmpty() ? std::string() : positional.first().toStdString();
+    TWindows windows(settings, vector_container(), &ui);
+    windows.start(project, screenshot.isEmpty());
+    TMain& window = windows.main();
+    window.show();
+    window.raise();
+    window.activateWindow();
+    if (!screenshot.isEmpty()) {
+        std::string error;
+        QWidget* target = windows.show_window(shown.toStdString(), error);
+        if (!target) {
+            std::string names;
+            for (const std::string& name : windows.show_names())
+                names += " " + name;
+            std::fprintf(stderr, "velutone: --show: %s (windows:%s)\n", error.c_str(), names.c_str());
+            return 1;
+        }
+        QTimer::singleShot(800, target, [target, screenshot] {
+            const bool saved = target->grab().save(screenshot);
+            if (!saved) std::fprintf(stderr, "velutone: cannot write %s\n", qPrintable(screenshot));
+            QApplication::exit(saved ? 0 : 1);
+        });
+    }
+    // The vectors are freed with the window's workspace still able to release their bindings.
+    return app.exec();
+}
