@@ -321,6 +321,14 @@ protected:
         return *added;
     }
 
+    // A name of the user's own, which a reset must keep.
+    std::string rename(TVector& vector, const std::string& kind) {
+        const std::string name = "tune of " + kind;
+        vectors.rename_vector(vector.get_name(), name);
+        view.rebuild();
+        return name;
+    }
+
     // Runs the vector list's Edit on the vector; act works on the dialog while it is open and must
     // close it.
     void edit(TVector& vector, const std::function<void(TVector_Editor_Frame&)>& act) {
@@ -393,14 +401,14 @@ TEST_F(Vector_Editors_Test, ResetGivesTheDefaultsUnderTheSameName) {
             type_into(dialog, c.field, c.typed);
             dialog.ok_button()->click();
         });
-        vectors.rename_vector(vector.get_name(), "tune");
+        const std::string tune = rename(vector, c.type_word);
         edit(vector, [&](TVector_Editor_Frame& dialog) {
             type_into(dialog, c.field, "1");
             click(dialog, "Button_Reset");
         });
         EXPECT_EQ(vector.get_size(), c.reset_size);
         auto fresh = create_vector(c.type_word, c.reset_size);
-        fresh->set_name("tune");
+        fresh->set_name(tune);
         EXPECT_EQ(section_of(vector), section_of(*fresh));
     }
     EXPECT_TRUE(ui.messages.empty());
@@ -411,7 +419,7 @@ TEST_F(Vector_Editors_Test, ABadFieldResetsTheVectorWithTheListsMessage) {
         SCOPED_TRACE(c.type_word);
         ui.messages.clear();
         TVector& vector = add(make(c.type_word));
-        vectors.rename_vector(vector.get_name(), "tune");
+        const std::string tune = rename(vector, c.type_word);
         const std::int32_t size = vector.get_size();
         edit(vector, [&](TVector_Editor_Frame& dialog) {
             type_into(dialog, c.bad_field, c.bad_text);
@@ -421,10 +429,10 @@ TEST_F(Vector_Editors_Test, ABadFieldResetsTheVectorWithTheListsMessage) {
         const std::string& message = ui.messages[0];
         EXPECT_TRUE(starts_with(message, reset_message_start)) << message;
         EXPECT_NE(message.find(reset_message_end), std::string::npos) << message;
-        EXPECT_EQ(vector.get_name(), "tune");
+        EXPECT_EQ(vector.get_name(), tune);
         if (c.resets_to_new) {
             auto fresh = create_vector(c.type_word, size);
-            fresh->set_name("tune");
+            fresh->set_name(tune);
             EXPECT_EQ(section_of(vector), section_of(*fresh));
         }
     }

@@ -2,7 +2,11 @@
 
 #include "Qt_User_Interface.h"
 #include "Vector_Choice.h"
+#include "Vector_Editor_Registry.h"
 #include "Vector_View.h"
+
+#include <QAbstractButton>
+#include <QDialog>
 
 TWindows::TWindows(TGlobal& settings, TVector_Container& vectors, TQt_User_Interface* ui)
     : ui_(ui), main_(std::make_unique<TMain>(settings, vectors)) {
@@ -37,7 +41,7 @@ void TWindows::posted(const TPosted_Message& message) {
 // ---- what each window needs -----------------------------------------------------------------------
 
 void TWindows::register_editors() {
-    // One line per vector family: register_vector_editor(type word, the family's dialog).
+    register_vector_editors();
 }
 
 void TWindows::register_windows() {
@@ -47,6 +51,21 @@ void TWindows::register_windows() {
 
 void TWindows::register_shows() {
     shows_["main"] = [this](const std::string&) -> QWidget* { return main_.get(); };
+    // The editor of the first vector, or of the vector named after the colon.
+    shows_["editor"] = [this](const std::string& name) -> QWidget* {
+        TVector_Container& vectors = main_->workspace().vectors();
+        TVector* vector = name.empty() ? vectors.find_vector_by_index(0) : vectors.find_vector_by_name(name);
+        if (!vector) return nullptr;
+        try {
+            editor_ = make_vector_editor(*vector, main_.get());
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+        // A picture of an editor tells more with its preview drawn.
+        if (auto* preview = editor_ ? editor_->findChild<QAbstractButton*>("Button_Preview") : nullptr)
+            preview->click();
+        return editor_.get();
+    };
 }
 
 // ---- requests ----------------------------------------------------------------------------------------

@@ -32,7 +32,7 @@ QComboBox* new_choice_box(QWidget* parent, const char* object_name, const char* 
 } // namespace
 
 TVector_Complex_Map_Editor::TVector_Complex_Map_Editor(TVector_Complex_Map& vector,
-                                                       TComplex_Editor_State& state, QWidget* parent)
+                                                       const TComplex_Editor_State& state, QWidget* parent)
     : TVector_Editor_Frame(vector, QString::fromStdString(vector.get_name() + " editor"),
                            {"OK", true, true, QSize(193, 193)}, parent),
       vector_(vector), state_(state) {
@@ -121,6 +121,7 @@ int edit_complex_map_vector(TVector_Complex_Map& vector) {
         TVector_Complex_Map_Editor dialog(vector, state, editor_parent());
         const int result = dialog.run();
         dialog.read_controls();
+        state = dialog.state();
         return result;
     });
 }

@@ -13,11 +13,12 @@ class QLineEdit;
 class TVector_Complex_Map_Editor : public TVector_Editor_Frame {
     Q_OBJECT
 public:
-    // The dialog shows state and keeps it in step with its controls.
-    TVector_Complex_Map_Editor(TVector_Complex_Map& vector, TComplex_Editor_State& state,
+    // The dialog shows a copy of state and keeps it in step with its controls.
+    TVector_Complex_Map_Editor(TVector_Complex_Map& vector, const TComplex_Editor_State& state,
                                QWidget* parent = nullptr);
     // The controls into the state.
     void read_controls();
+    const TComplex_Editor_State& state() const { return state_; }
 
 protected:
     void draw_preview(TCanvas& canvas) override;
@@ -26,7 +27,7 @@ private:
     void show_visibility();
 
     TVector_Complex_Map& vector_;
-    TComplex_Editor_State& state_;
+    TComplex_Editor_State state_;
     std::array<QLineEdit*, 12> edits_{};
     std::array<QLabel*, 12> labels_{};
     QComboBox* method_box_ = nullptr;

@@ -7,7 +7,7 @@
 QLineEdit* new_number_edit(QWidget* parent, const QString& object_name) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(object_name);
-    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance("-0.000000000000000") + 12);
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance("-0.00000000000") + 12);
     return edit;
 }
 

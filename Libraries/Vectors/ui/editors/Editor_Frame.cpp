@@ -29,8 +29,9 @@ TPreview_Box::TPreview_Box(QSize size, QWidget* parent) : QWidget(parent) {
 }
 
 QImage& TPreview_Box::new_image() {
-    const qreal ratio = devicePixelRatioF();
-    image_ = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
+    // Drawn in logical pixels and scaled up on dense screens: a point cloud of one-pixel dots would
+    // fade to half its size otherwise.
+    image_ = QImage(size(), QImage::Format_RGB32);
     image_.fill(Qt::white);
     return image_;
 }

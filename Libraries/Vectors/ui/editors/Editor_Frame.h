@@ -12,12 +12,12 @@ class QTimer;
 class TCanvas;
 class TVector;
 
-// The picture a preview draws into, shown at the screen's own resolution so that it stays sharp.
+// The picture a preview draws into.
 class TPreview_Box : public QWidget {
 public:
     // size: the box in logical pixels.
     TPreview_Box(QSize size, QWidget* parent);
-    // A fresh image of the box's device pixels; the vector draws into it.
+    // A fresh white image of the box's size; the vector draws into it.
     QImage& new_image();
     const QImage& image() const { return image_; }
 

@@ -35,7 +35,8 @@ void TAxiom_Selector::showPopup() {
 }
 
 TLindenmayer_Vector_Editor::TLindenmayer_Vector_Editor(TLindenmayer_Vector& vector,
-                                                       TLindenmayer_Editor_State& state, QWidget* parent)
+                                                       const TLindenmayer_Editor_State& state,
+                                                       QWidget* parent)
     : TVector_Editor_Frame(vector, "Lindenmayer Editor", {"OK", false, false, {}}, parent), state_(state) {
     ok_button()->setObjectName("OKBtn");
     cancel_button()->setObjectName("CancelBtn");
@@ -193,6 +194,7 @@ int edit_lindenmayer_vector(TLindenmayer_Vector& vector) {
         TLindenmayer_Vector_Editor dialog(vector, state, editor_parent());
         const int result = dialog.run();
         dialog.read_controls();
+        state = dialog.state();
         return result;
     });
 }

@@ -21,10 +21,11 @@ public:
 class TLindenmayer_Vector_Editor : public TVector_Editor_Frame {
     Q_OBJECT
 public:
-    TLindenmayer_Vector_Editor(TLindenmayer_Vector& vector, TLindenmayer_Editor_State& state,
+    TLindenmayer_Vector_Editor(TLindenmayer_Vector& vector, const TLindenmayer_Editor_State& state,
                                QWidget* parent = nullptr);
     // The rule field and the axiom into the state.
     void read_controls();
+    const TLindenmayer_Editor_State& state() const { return state_; }
 
     void check_axioms();
     void open_file();
@@ -34,7 +35,7 @@ private:
     void show_state();
     std::vector<std::string> rule_lines() const;
 
-    TLindenmayer_Editor_State& state_;
+    TLindenmayer_Editor_State state_;
     TAxiom_Selector* axioms_ = nullptr;
     QPlainTextEdit* rules_ = nullptr;
     QScrollBar* depth_bar_ = nullptr;
