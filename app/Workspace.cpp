@@ -15,6 +15,7 @@
 #include "synth/Synth_Port.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 
@@ -43,9 +44,18 @@ const char* const save_question = "Your file has changed. Do you want to save th
 std::string file_part(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 std::string folder_part(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
 
-bool ends_with(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+} // namespace
+
+TExport_Kind export_kind(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".mid" || extension == ".midi") return TExport_Kind::midi;
+    if (extension == ".wav") return TExport_Kind::wav;
+    return TExport_Kind::none;
 }
+
+namespace {
 
 std::string error_report(const char* what, const std::string& path, const std::exception& error) {
     return std::string(what) + path + " due to " + error_class_name(error) + ". " + error.what();
@@ -127,12 +137,13 @@ void TWorkspace::default_settings() {
     controls_.beats_text = "4";
     controls_.denominator_selection = 2;
     controls_.measures_text = "10";
-    tempo_ = 256;
+    piece_.tempo = 256;
     controls_.tempo_position = 256;
     read_settings_controls();
     vector_list_.compute_global_ranges(false);
     transport_.global_down = false;
     transport_.global_hint = "Switch global on";
+    notify([](TWorkspace_View& v) { v.transport_changed(); });
     changed();
 }
 
@@ -146,15 +157,19 @@ bool TWorkspace::query_save() {
 }
 
 bool TWorkspace::save() {
-    if (file_name_.empty()) {
-        auto path = user_interface().choose_file_to_save("Save As", save_filter, settings_.last_dir(), "");
-        if (!path) return false;
-        file_name_ = *path;
+    std::string path = file_name_;
+    if (path.empty()) {
+        // Only a project keeps the piece, so that is what a first Save asks for.
+        auto chosen =
+            user_interface().choose_file_to_save("Save As", project_filter, settings_.last_dir(), "");
+        if (!chosen) return false;
+        path = *chosen;
     }
     notify([](TWorkspace_View& v) { v.busy(true); });
     TFinally restore{[this] { notify([](TWorkspace_View& v) { v.busy(false); }); }};
-    // A save that failed must not let the unsaved-changes question go on to discard the piece.
-    return write_file(file_name_);
+    // A save that failed, or that only exported, must not let the unsaved-changes question go on to
+    // discard the piece.
+    return write_file(path) && export_kind(path) == TExport_Kind::none;
 }
 
 bool TWorkspace::save_as() {
@@ -162,10 +177,9 @@ bool TWorkspace::save_as() {
     if (!path) return false;
     notify([](TWorkspace_View& v) { v.busy(true); });
     TFinally restore{[this] { notify([](TWorkspace_View& v) { v.busy(false); }); }};
-    file_name_ = *path;
     settings_.last_dir() = folder_part(*path);
-    write_file(file_name_);
-    push_recent_file(file_name_);
+    if (!write_file(*path)) return false;
+    if (export_kind(*path) == TExport_Kind::none) push_recent_file(*path);
     return true;
 }
 
@@ -206,16 +220,19 @@ void TWorkspace::update_caption(const std::string& path) {
 bool TWorkspace::write_file(const std::string& path) {
     vector_info().extended_format = true;
     try {
-        bool written = true;
-        if (ends_with(path, ".mid"))
-            written = export_midi(path);
-        else if (ends_with(path, ".wav"))
-            written = render_wav(path);
-        else
-            write_project(path);
+        // An export is a copy of the music: the piece stays the project it was, with its own name.
+        switch (export_kind(path)) {
+        case TExport_Kind::midi:
+            return export_midi(path);
+        case TExport_Kind::wav:
+            return render_wav(path);
+        case TExport_Kind::none:
+            break;
+        }
+        write_project(path);
         file_name_ = path;
         update_caption(path);
-        return written;
+        return true;
     } catch (const std::exception& error) {
         show_message(error_report("Cannot write: ", path, error));
         return false;
@@ -223,27 +240,34 @@ bool TWorkspace::write_file(const std::string& path) {
 }
 
 void TWorkspace::write_project(const std::string& path) {
-    TGlobal_Section section;
-    section.tempo = tempo_;
-    section.global = vector_info().global_range;
-    if (controls_.soundcard_selection >= 0 && controls_.soundcard_selection < static_cast<int>(controls_.soundcards.size()))
-        section.soundcard = controls_.soundcards[static_cast<size_t>(controls_.soundcard_selection)];
-    section.beats = beats_;
-    section.denominator_index = denominator_index_;
-    section.measures = measures_;
-    if (controls_.tone_scale_selection >= 0 && controls_.tone_scale_selection < static_cast<int>(controls_.tone_scales.size()))
-        section.tone_scale = controls_.tone_scales[static_cast<size_t>(controls_.tone_scale_selection)];
-    if (controls_.tonica_selection >= 0 && controls_.tonica_selection < static_cast<int>(controls_.tonicas.size()))
-        section.transposition = controls_.tonicas[static_cast<size_t>(controls_.tonica_selection)];
     TText_Writer file;
-    write_global_section(file, section);
-    write_vector_list(file, vectors_);
-    composition_.write_composition(file);
+    ::write_project(file, piece_settings(), vectors_, composition_);
     file.save(path);
     vector_list_.set_modified(false);
 }
 
+void TWorkspace::hold_player() {
+    if (!playing_) return;
+    pause();
+    rewind();
+}
+
+TPiece_Settings TWorkspace::piece_settings() const {
+    // The names come from the lists' selections, whose entries are the names.
+    auto chosen = [](const std::vector<std::string>& list, int selection) {
+        return selection >= 0 && selection < static_cast<int>(list.size()) ? list[static_cast<size_t>(selection)]
+                                                                           : std::string();
+    };
+    TPiece_Settings settings = piece_;
+    settings.global = vector_info().global_range;
+    settings.soundcard = chosen(controls_.soundcards, controls_.soundcard_selection);
+    settings.tone_scale = chosen(controls_.tone_scales, controls_.tone_scale_selection);
+    settings.tonica = chosen(controls_.tonicas, controls_.tonica_selection);
+    return settings;
+}
+
 bool TWorkspace::export_midi(const std::string& path) {
+    hold_player();
     regenerate_ = true;
     if (!compose()) return false;
     TMIDI_Out_File(path).write_midi_file(events_);
@@ -251,6 +275,7 @@ bool TWorkspace::export_midi(const std::string& path) {
 }
 
 bool TWorkspace::render_wav(const std::string& path) {
+    hold_player();
     regenerate_ = true;
     if (!compose()) return false;
     std::string soundfont = find_soundfont();
@@ -273,6 +298,7 @@ bool TWorkspace::load_project(const std::string& path) {
     regenerate_ = false;
     new_piece();
     try {
+        check_project_file(path);
         TText_Reader file = TText_Reader::from_file(path);
         read_project(file);
         show_settings();
@@ -292,24 +318,24 @@ bool TWorkspace::load_project(const std::string& path) {
 }
 
 void TWorkspace::read_project(TText_Reader& file) {
-    TGlobal_Read global = read_global_section(file, false);
-    apply_global_read(global);
-    read_vector_list(file, vectors_);
-    if (global.global.value_or(false)) {
-        vector_list_.compute_global_ranges(true);
-        transport_.global_down = true;
-        transport_.global_hint = "Switch global off";
-    }
-    vector_list_.redraw();
-    notify([](TWorkspace_View& v) { v.vectors_changed(); });
-    composition_.read_composition(file, vectors_);
+    ::read_project(file, vectors_, composition_, [this](const TGlobal_Read& global) {
+        apply_global_read(global);
+        if (global.global.value_or(false)) {
+            vector_list_.compute_global_ranges(true);
+            transport_.global_down = true;
+            transport_.global_hint = "Switch global off";
+        }
+        notify([](TWorkspace_View& v) { v.transport_changed(); });
+        vector_list_.redraw();
+        notify([](TWorkspace_View& v) { v.vectors_changed(); });
+    });
 }
 
 void TWorkspace::apply_global_read(const TGlobal_Read& read) {
-    if (read.tempo) tempo_ = *read.tempo;
-    if (read.beats) beats_ = *read.beats;
-    if (read.denominator_index) denominator_index_ = *read.denominator_index;
-    if (read.measures) measures_ = *read.measures;
+    if (read.tempo) piece_.tempo = *read.tempo;
+    if (read.beats) piece_.beats = *read.beats;
+    if (read.denominator_index) piece_.denominator_index = *read.denominator_index;
+    if (read.measures) piece_.measures = *read.measures;
     if (read.global && !*read.global) {
         vector_list_.compute_global_ranges(false);
         transport_.global_down = false;
@@ -386,21 +412,56 @@ void TWorkspace::tone_scale_changed(int selection) {
 
 void TWorkspace::read_settings_controls() {
     changed();
-    beats_ = static_cast<std::int16_t>(int_in_range(controls_.beats_text, 1, 255, "Beats"));
-    denominator_index_ = static_cast<std::int16_t>(controls_.denominator_selection);
-    measures_ = static_cast<std::int16_t>(int_in_range(controls_.measures_text, 1, 30000, "Amount"));
-    tempo_ = checked_narrow<std::int16_t>(controls_.tempo_position);
-    events_.set_meter(beats_, denominator_index_);
-    events_.set_tempo(tempo_);
+    piece_.beats = static_cast<std::int16_t>(int_in_range(controls_.beats_text, 1, 255, "Beats"));
+    piece_.denominator_index = static_cast<std::int16_t>(controls_.denominator_selection);
+    piece_.measures = static_cast<std::int16_t>(int_in_range(controls_.measures_text, 1, 30000, "Amount"));
+    piece_.tempo = checked_narrow<std::int16_t>(controls_.tempo_position);
+    events_.set_meter(piece_.beats, piece_.denominator_index);
+    events_.set_tempo(piece_.tempo);
+}
+
+namespace {
+
+// A meter field as typed so far: its value when it is one in range, else nothing. Quietly: this runs on
+// every key, and composing reports the field with its message.
+std::optional<std::int16_t> typed_value(const std::string& text, int low, int high) {
+    std::optional<std::int64_t> value = try_parse_int64(text);
+    if (!value || *value < low || *value > high) return std::nullopt;
+    return static_cast<std::int16_t>(*value);
+}
+
+} // namespace
+
+void TWorkspace::set_beats_text(const std::string& text) {
+    controls_.beats_text = text;
+    if (auto beats = typed_value(text, 1, 255)) piece_.beats = *beats;
+    changed();
+}
+
+void TWorkspace::set_denominator(int selection) {
+    controls_.denominator_selection = selection;
+    if (selection >= 0 && selection < static_cast<int>(denominator_texts.size()))
+        piece_.denominator_index = static_cast<std::int16_t>(selection);
+    changed();
+}
+
+void TWorkspace::set_measures_text(const std::string& text) {
+    controls_.measures_text = text;
+    if (auto measures = typed_value(text, 1, 30000)) piece_.measures = *measures;
+    changed();
+}
+
+void TWorkspace::set_tonica(int selection) {
+    controls_.tonica_selection = selection;
 }
 
 void TWorkspace::show_settings() {
-    controls_.beats_text = format_d(beats_);
-    controls_.denominator_selection = denominator_index_ >= 0 && denominator_index_ <= 5 ? denominator_index_ : -1;
-    controls_.measures_text = format_d(measures_);
+    controls_.beats_text = format_d(piece_.beats);
+    controls_.denominator_selection = piece_.denominator_index >= 0 && piece_.denominator_index <= 5 ? piece_.denominator_index : -1;
+    controls_.measures_text = format_d(piece_.measures);
     // The tempo bar only has the positions 32..1024: a tempo read from a file beyond them shows (and is
     // read back before the next generation) as the nearest end, as the bar itself would place it.
-    controls_.tempo_position = std::clamp<int>(tempo_, 32, 1024);
+    controls_.tempo_position = std::clamp<int>(piece_.tempo, 32, 1024);
     notify([](TWorkspace_View& v) { v.controls_changed(); });
     for (int c = 1; c <= 16; ++c) notify([c](TWorkspace_View& v) { v.channel_row_changed(c); });
 }
@@ -432,16 +493,37 @@ void TWorkspace::apply_tonica() {
 
 void TWorkspace::tempo_changed(int position) {
     set_modified();
-    tempo_ = checked_narrow<std::int16_t>(position);
+    piece_.tempo = checked_narrow<std::int16_t>(position);
     controls_.tempo_position = position;
-    events_.set_tempo(tempo_);
-    player_.set_tempo(tempo_);
+    events_.set_tempo(piece_.tempo);
+    player_.set_tempo(piece_.tempo);
     notify([](TWorkspace_View& v) { v.controls_changed(); });
 }
 
+std::int64_t TWorkspace::measure_length(int beats, int denominator_index) {
+    return static_cast<std::int64_t>(std::nearbyintl(32.0L / std::ldexp(1.0L, denominator_index) * beats));
+}
+
+std::int64_t TWorkspace::piece_length(int beats, int denominator_index, int measures) {
+    return static_cast<std::int64_t>(measures) * measure_length(beats, denominator_index);
+}
+
+int TWorkspace::most_measures(int beats, int denominator_index) {
+    const std::int64_t per_measure = measure_length(beats, denominator_index);
+    return per_measure <= 0 ? 0 : static_cast<int>(longest_piece / per_measure);
+}
+
 std::int16_t TWorkspace::song_length(int beats, int denominator_index, int measures) {
-    long double per_measure = std::nearbyintl(32.0L / std::ldexp(1.0L, denominator_index) * beats);
-    return checked_narrow<std::int16_t>(static_cast<long long>(measures) * static_cast<long long>(per_measure));
+    const std::int64_t length = piece_length(beats, denominator_index, measures);
+    if (length >= -longest_piece - 1 && length <= longest_piece) return static_cast<std::int16_t>(length);
+    const char* denominator = denominator_index >= 0 && denominator_index <= 5
+                                  ? denominator_texts[static_cast<size_t>(denominator_index)]
+                                  : "?";
+    throw ERangeError(
+        format_text("Amount is too large: %d measures of %d/%s last %lld thirty-second notes, but "
+                    "a piece lasts at most %d (%d measures of %d/%s)",
+                    measures, beats, denominator, static_cast<long long>(length), longest_piece,
+                    most_measures(beats, denominator_index), beats, denominator));
 }
 
 bool TWorkspace::compose() {
@@ -463,8 +545,8 @@ bool TWorkspace::compose() {
         }};
         read_settings_controls();
         events_.clear_events();
-        transport_.gauge_max = composition_.music_channel_count() * measures_;
-        std::int16_t length = song_length(beats_, denominator_index_, measures_);
+        transport_.gauge_max = composition_.music_channel_count() * piece_.measures;
+        std::int16_t length = song_length(piece_.beats, piece_.denominator_index, piece_.measures);
         transport_.position_max = length;
         // What plays is the scale the selector shows, also right after a project was read.
         tone_scale_changed(controls_.tone_scale_selection);
@@ -473,7 +555,7 @@ bool TWorkspace::compose() {
         regenerate_ = false;
         notify([](TWorkspace_View& v) { v.event_list_changed(); });
         result = result && events_.count() > 0;
-        player_.set_tempo(tempo_);
+        player_.set_tempo(piece_.tempo);
     }
     if (!result) show_message(no_music_text);
     return result;
@@ -491,13 +573,13 @@ void TWorkspace::set_transport(bool on) {
     notify([](TWorkspace_View& v) { v.transport_changed(); });
 }
 
-void TWorkspace::detect_ports() {
+void TWorkspace::detect_ports(bool tell_when_none) {
     controls_.soundcards.clear();
     TMIDI_Output_Service& service = midi_output_service();
     int count = service.device_count();
     player_.set_port_count(count);
     if (count == 0) {
-        show_message(no_sound_card_text);
+        if (tell_when_none) show_message(no_sound_card_text);
         transport_.play_possible = false;
         controls_.soundcards_enabled = false;
         controls_.soundcards_hint = "No soundcard present";
@@ -514,6 +596,23 @@ void TWorkspace::detect_ports() {
     if (settings_.midi_out_port() < 0) settings_.set_midi_out_port(static_cast<std::int16_t>(midi_out >= 0 ? midi_out : 0));
     controls_.soundcard_selection = selection;
     notify([](TWorkspace_View& v) { v.controls_changed(); });
+}
+
+bool TWorkspace::refresh_ports() {
+    const int chosen = controls_.soundcard_selection;
+    const std::string name = chosen >= 0 ? player_.port_name(chosen) : std::string();
+    midi_output_service().refresh();
+    // Play reports a missing port itself; the start-up message about it is not repeated.
+    detect_ports(false);
+    if (name.empty()) return true;
+    for (int i = 0; i < player_.port_count(); ++i) {
+        if (player_.port_name(i) != name) continue;
+        controls_.soundcard_selection = i;
+        notify([](TWorkspace_View& v) { v.controls_changed(); });
+        return true;
+    }
+    show_message("The MIDI output port: " + name + " is no longer available. Select another port.");
+    return false;
 }
 
 bool TWorkspace::mark_ports() {
@@ -545,6 +644,8 @@ void TWorkspace::play() {
     try {
         if (playing_) {
             if (regenerate_) {
+                // The timer reads the event list: it must be stopped while the list is made anew.
+                player_.pause();
                 compose();
                 rewind();
             }
@@ -554,8 +655,22 @@ void TWorkspace::play() {
         }
         set_transport(true);
         regenerate_ = true;
+        if (!refresh_ports()) {
+            stop();
+            return;
+        }
+        const int chosen = controls_.soundcard_selection;
         if (!mark_ports()) {
             show_message(no_free_port_text);
+            stop();
+            return;
+        }
+        // Music meant for one port never goes to another one instead.
+        if (chosen >= 0 && !player_.port_open(chosen)) {
+            show_message("The MIDI output port: " + player_.port_name(chosen) +
+                         " could not be opened. The error was: " + player_.open_error(chosen));
+            controls_.soundcard_selection = chosen;
+            notify([](TWorkspace_View& v) { v.controls_changed(); });
             stop();
             return;
         }

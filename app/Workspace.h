@@ -7,6 +7,7 @@
 #include "Global_Refs.h"
 #include "MIDI_Composition.h"
 #include "MIDI_Container.h"
+#include "Piece_Settings.h"
 #include "Player.h"
 #include "User_Interface.h"
 #include "Vector_List.h"
@@ -66,6 +67,11 @@ public:
     virtual void event_list_changed() {}
 };
 
+// What a file name asks write_file for, by its extension without regard to case: ".mid" and ".midi"
+// a Standard MIDI File, ".wav" audio, anything else the project.
+enum class TExport_Kind { none, midi, wav };
+TExport_Kind export_kind(const std::string& path);
+
 extern const char* const application_title;
 extern const std::array<const char*, 6> denominator_texts;
 
@@ -94,24 +100,43 @@ public:
     void load_vectors();
     bool open_example();
     void push_recent_file(const std::string& path);
-    // Both answer false when there was no music, so nothing was written.
+    // Both answer false when there was no music, so nothing was written. A playing piece is paused
+    // and rewound first: the timer must not read the event list while it is made anew.
     bool export_midi(const std::string& path);
     bool render_wav(const std::string& path);
 
-    // Settings controls.
+    // Settings controls. The window's edits arrive here; a meter field that is a valid number is the
+    // piece's setting at once, so Save writes what the window shows. Composing reads the texts again
+    // and reports a field that is not.
+    void set_beats_text(const std::string& text);
+    void set_denominator(int selection);
+    void set_measures_text(const std::string& text);
+    void set_tonica(int selection);
     void read_settings_controls();
     void show_settings();
     void select_scale_by_name(const std::string& name, const std::string& transposition = {});
     void apply_tonica();
     void tone_scale_changed(int selection);
     void tempo_changed(int position);
+    // The length of the piece in thirty-second notes; ERangeError, naming the Amount that fits, beyond
+    // longest_piece.
     static std::int16_t song_length(int beats, int denominator_index, int measures);
+    static constexpr int longest_piece = 32767;
+    // Thirty-second notes of one measure, and of the whole piece without the limit: what the window
+    // shows beside the Amount before anything is generated.
+    static std::int64_t measure_length(int beats, int denominator_index);
+    static std::int64_t piece_length(int beats, int denominator_index, int measures);
+    // The largest Amount of this meter that still fits longest_piece.
+    static int most_measures(int beats, int denominator_index);
     bool compose();
     void load_patch_names(const std::string& path);
     void load_tone_scales(const std::string& path);
 
     // Transport.
-    void detect_ports();
+    void detect_ports(bool tell_when_none = true);
+    // Lists the ports again (clients come and go) and keeps the chosen port by its name; false, with
+    // a message, when that port has gone.
+    bool refresh_ports();
     bool mark_ports();
     void play();
     void pause();
@@ -142,11 +167,13 @@ public:
     bool playing() const { return playing_; }
     const std::string& file_name() const { return file_name_; }
     const std::string& caption() const { return caption_; }
-    int tempo() const { return tempo_; }
-    int beats() const { return beats_; }
-    int denominator_index() const { return denominator_index_; }
-    int measures() const { return measures_; }
-    TWorkspace_Controls& controls() { return controls_; }
+    int tempo() const { return piece_.tempo; }
+    int beats() const { return piece_.beats; }
+    int denominator_index() const { return piece_.denominator_index; }
+    int measures() const { return piece_.measures; }
+    // What Save writes and composing uses.
+    TPiece_Settings piece_settings() const;
+    const TWorkspace_Controls& controls() const { return controls_; }
     const TTransport_State& transport() const { return transport_; }
     TMIDI_Composition& composition() { return composition_; }
     TMIDI_Container& events() { return events_; }
@@ -163,6 +190,7 @@ private:
     void end_of_music();
     void after_channel_command();
     void update_caption(const std::string& path);
+    void hold_player();
     void read_project(TText_Reader& file);
     void write_project(const std::string& path);
     void apply_global_read(const struct TGlobal_Read& read);
@@ -180,12 +208,10 @@ private:
     TWorkspace_Controls controls_;
     TTransport_State transport_;
     bool regenerate_ = false;
-    std::int16_t tempo_ = 256;
+    // The numbers' home; the names are the selections of the controls' lists.
+    TPiece_Settings piece_;
     std::string file_name_;
     std::string caption_;
-    std::int16_t beats_ = 4;
-    std::int16_t denominator_index_ = 2;
-    std::int16_t measures_ = 10;
     bool sync_on_ = false;
     bool playing_ = false;
     bool creating_ = false;

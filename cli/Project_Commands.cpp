@@ -6,11 +6,11 @@
 #include "MIDI_Event_Rows.h"
 #include "Number_Text.h"
 #include "Patch_Names.h"
+#include "Stop_Request.h"
 #include "Vector_Info.h"
 #include "Window_Messages.h"
 
 #include <CLI/CLI.hpp>
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 
@@ -81,10 +81,6 @@ void print_ports(TWorkspace& workspace) {
     if (ports.empty()) std::printf("# no MIDI output port\n");
 }
 
-std::atomic<bool> interrupted{false};
-
-void on_interrupt(int) { interrupted = true; }
-
 // Chooses the port by number or by (part of) its name; false when none matches.
 bool choose_port(TWorkspace& workspace, const std::string& wanted) {
     const auto& ports = workspace.controls().soundcards;
@@ -102,14 +98,15 @@ int play(TWorkspace& workspace, const std::string& port, bool loop, std::optiona
     }
     if (loop) workspace.toggle_loop();
     if (tempo) workspace.tempo_changed(*tempo);
-    std::signal(SIGINT, on_interrupt);
-    std::signal(SIGTERM, on_interrupt);
+    // Ctrl-C, kill and a closed terminal all end the piece as Stop does, with every note silenced.
+    TStop_Request& stop_request = TStop_Request::instance();
+    stop_request.catch_signals({SIGINT, SIGTERM, SIGHUP});
     workspace.play();
     if (!workspace.playing()) return exit_failed;
     TPosted_Queue& queue = cli_user_interface().posted();
     int last_shown = -1;
     bool ended = false;
-    while (!ended && !interrupted) {
+    while (!ended && stop_request.take() == 0) {
         auto message = queue.wait(100);
         if (!message) continue;
         ended = message->message == msg_music_ended;

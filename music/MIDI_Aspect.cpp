@@ -110,6 +110,18 @@ void TMIDI_Aspect::write_aspect(TText_Writer& file) const {
     file.write_line("[End Aspect]");
 }
 
+namespace {
+
+// The dimension indexes the vector's three coordinates: any other value would read past them.
+std::uint8_t read_dimension(const std::string& value) {
+    const std::int32_t dimension = parse_integer(value);
+    if (dimension < 0 || dimension > 2)
+        throw ERangeError(format_text("Dimension %d of an aspect is none of 0, 1 and 2", dimension));
+    return static_cast<std::uint8_t>(dimension);
+}
+
+} // namespace
+
 void TMIDI_Aspect::read_aspect(TText_Reader& file) {
     read_aspect(file, vector_container());
 }
@@ -132,7 +144,7 @@ void TMIDI_Aspect::read_aspect(TText_Reader& file, const TVector_Container& vect
         else if (key == "Default")
             default_value_ = parse_integer(value);
         else if (key == "Dimension")
-            dimension_ = checked_narrow<std::uint8_t>(parse_integer(value));
+            dimension_ = read_dimension(value);
         else if (key == "Rescale")
             rescale_ = value == "On";
         else if (key == "Limits")

@@ -120,9 +120,11 @@ std::optional<std::string> TRecording_User_Interface::choose_file_to_open(const 
     return take_scripted(files);
 }
 
-std::optional<std::string> TRecording_User_Interface::choose_file_to_save(const std::string&, const std::string&,
+std::optional<std::string> TRecording_User_Interface::choose_file_to_save(const std::string&,
+                                                                          const std::string& filter,
                                                                           const std::string&,
                                                                           const std::string&) {
+    file_filters.push_back(filter);
     return take_scripted(files);
 }
 

@@ -103,6 +103,8 @@ public:
     std::deque<TAnswer> answers;
     std::deque<std::optional<std::string>> inputs;
     std::deque<std::optional<std::string>> files;
+    // The file type of every save dialog, in order.
+    std::vector<std::string> file_filters;
     std::vector<TPosted_Message> posted;
     int process_events_calls = 0;
 

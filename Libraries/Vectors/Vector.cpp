@@ -14,7 +14,14 @@ TVector::TVector(std::int32_t wanted_size) : icon(std::make_unique<TPixel_Canvas
     set_size(wanted_size <= 0 ? -1 : wanted_size);
 }
 
+void check_vector_size(std::int64_t count) {
+    if (count > largest_vector_size)
+        throw ERangeError(format_text("A vector holds at most %d elements, not %lld", largest_vector_size,
+                                      static_cast<long long>(count)));
+}
+
 void TVector::set_size(std::int32_t count) {
+    check_vector_size(count);
     size = count;
 }
 

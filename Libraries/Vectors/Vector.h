@@ -19,6 +19,13 @@ constexpr int edit_ok = 1;
 constexpr int edit_cancel = 2;
 constexpr int edit_reset = 4;
 
+// The most elements any vector may have, whoever makes it: a generator, an importer, a transform or the
+// project reader. It leaves room for the largest L-system drawing (two elements a line) and keeps a
+// stored piece within what reading it back may allocate.
+constexpr std::int32_t largest_vector_size = 20'000'000;
+// Raises ERangeError, naming both counts, when count is beyond largest_vector_size.
+void check_vector_size(std::int64_t count);
+
 // Texts that several kinds show.
 extern const char* const size_must_be_bigger_text; // "Size must be bigger than one"
 extern const char* const index_out_of_range_text;  // "Index out of range"

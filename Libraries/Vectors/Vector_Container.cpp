@@ -7,8 +7,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_set>
 
 namespace {
+
+std::string lower_case(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
 bool same_name(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -21,10 +28,17 @@ bool same_name(const std::string& a, const std::string& b) {
 
 std::string TVector_Container::unique_name(const std::string& wanted) const {
     if (!find_vector_by_name(wanted)) return wanted;
+    // One look at every name, then each candidate costs one lookup: a file of a thousand vectors of
+    // one name must not search the whole list for every number it tries.
+    std::unordered_set<std::string> taken;
+    taken.reserve(vectors_.size());
+    for (const auto& vector : vectors_)
+        taken.insert(lower_case(vector->get_name()));
+    const std::string base = lower_case(wanted);
     std::int16_t counter = 1;
     for (;;) {
-        std::string candidate = wanted + " " + format_d(counter);
-        if (!find_vector_by_name(candidate)) return candidate;
+        const std::string number = " " + format_d(counter);
+        if (!taken.count(base + number)) return wanted + number;
         counter = checked_add<std::int16_t>(counter, 1);
     }
 }
@@ -83,6 +97,11 @@ TVector* TVector_Container::rename_vector(const std::string& old_name, const std
     std::string trimmed = trim_blanks(new_name);
     if (trimmed.empty()) {
         show_message("You didn not specify a name for " + vector->get_name());
+        return nullptr;
+    }
+    // The project file ends a name at its "=": such a name would make the saved piece unreadable.
+    if (trimmed.find('=') != std::string::npos) {
+        show_message("The name " + trimmed + " cannot be used: a vector name may not contain \"=\".");
         return nullptr;
     }
     vector->set_name(trimmed);

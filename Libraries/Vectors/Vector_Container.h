@@ -22,6 +22,7 @@ public:
     TVector* find_vector_by_index(int index) const;
     // Takes the vector out and hands it to the caller; nullptr (with its message) when missing or in use.
     std::unique_ptr<TVector> remove_vector(const std::string& name);
+    // Trims the new name; refuses (with its message) an empty one and one holding "=".
     TVector* rename_vector(const std::string& old_name, const std::string& new_name);
     void cleanup();
     int count() const { return static_cast<int>(vectors_.size()); }

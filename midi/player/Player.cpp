@@ -1,9 +1,9 @@
 #include "Player.h"
 
-#include "Checked.h"
 #include "User_Interface.h"
 #include "Window_Messages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -31,11 +31,20 @@ TPlayer::~TPlayer() {
 }
 
 void TPlayer::set_port_count(int n) {
+    // A device listed again keeps its port object: the synthesizer's SoundFont stays loaded.
+    std::vector<std::unique_ptr<TMIDI_Port>> previous = std::move(ports_);
     ports_.clear();
+    open_errors_.clear();
     play_port_ = 0;
     auto& service = midi_output_service();
     int count = std::min(n, max_ports);
-    for (int i = 0; i < count; ++i) ports_.push_back(service.create_port(i));
+    for (int i = 0; i < count; ++i) {
+        std::string name = service.product_name(i);
+        auto same = std::find_if(previous.begin(), previous.end(),
+                                 [&](const auto& p) { return p && !p->is_open() && p->product_name() == name; });
+        ports_.push_back(same != previous.end() ? std::move(*same) : service.create_port(i));
+    }
+    open_errors_.resize(ports_.size());
 }
 
 std::string TPlayer::port_name(int i) const {
@@ -49,15 +58,21 @@ TMIDI_Port* TPlayer::port(int i) const {
 
 bool TPlayer::open_ports() {
     bool any = false;
-    for (auto& p : ports_) {
+    for (size_t i = 0; i < ports_.size(); ++i) {
+        open_errors_[i].clear();
         try {
-            p->open();
-        } catch (const std::exception&) {
-            // A device held by another program is simply unavailable.
+            ports_[i]->open();
+        } catch (const std::exception& error) {
+            // A device held by another program is unavailable; whoever chose it hears why.
+            open_errors_[i] = error.what();
         }
-        any = any || p->is_open();
+        any = any || ports_[i]->is_open();
     }
     return any;
+}
+
+std::string TPlayer::open_error(int i) const {
+    return port(i) ? open_errors_[static_cast<size_t>(i)] : std::string();
 }
 
 void TPlayer::close_ports() {
@@ -211,8 +226,7 @@ bool TPlayer::last_time_is_zero() const { return events_.last_time() <= 0; }
 std::string TPlayer::last_error() const { return error_text_.data(); }
 
 void TPlayer::tick() {
-    // Times and indexes are 16-bit in the player: a longer list cannot be played.
-    const int n = checked_narrow<std::int16_t>(events_.count());
+    const int n = events_.count();
     std::int32_t index = event_index_;
     const TMIDI_Event* e = events_.event_at(index);
     if (index >= n || !e) {

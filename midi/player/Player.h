@@ -29,7 +29,10 @@ public:
     void set_port_count(int n);
     int port_count() const { return static_cast<int>(ports_.size()); }
     std::string port_name(int i) const;
+    // Tries every port; true when at least one opened.
     bool open_ports();
+    // Why port i did not open at the last open_ports (empty when it opened).
+    std::string open_error(int i) const;
     void close_ports();
     bool port_open(int i) const;
     void select_port(int i);
@@ -77,6 +80,7 @@ private:
 
     const TMIDI_Container& events_;
     std::vector<std::unique_ptr<TMIDI_Port>> ports_;
+    std::vector<std::string> open_errors_;
     int play_port_ = 0;
     THiResTimer timer_;
     std::atomic<bool> running_{false};

@@ -30,6 +30,9 @@ public:
 class TMIDI_Output_Service {
 public:
     virtual ~TMIDI_Output_Service() = default;
+    // UI thread: lists the devices again, for ports that came or went since. Numbers may then name
+    // other devices; port objects made before keep their own device.
+    virtual void refresh() {}
     virtual int device_count() = 0;
     virtual std::string product_name(int device) = 0;
     // A closed port object for the device; EMIDI_Port_Error for a device number out of range.
@@ -37,7 +40,8 @@ public:
 };
 
 // The service the program plays on: the built-in synthesizer first (when a SoundFont is found), then
-// every RtMidi output (ALSA sequencer, JACK), then a virtual port other programs can connect to.
+// the ALSA sequencer's outputs, the JACK server's MIDI inputs, and a virtual port other programs can
+// connect to.
 TMIDI_Output_Service& midi_output_service();
 // Replaces the process-wide service (tests install a recording one); nullptr restores the system's.
 TMIDI_Output_Service* install_midi_output_service(TMIDI_Output_Service* service);

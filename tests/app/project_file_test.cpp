@@ -8,6 +8,10 @@
 #include "Vector_Kinds.h"
 #include "Vector_Lindenmayer.h"
 
+#include <QDir>
+#include <filesystem>
+#include <sys/stat.h>
+
 namespace {
 
 using Project_File_Test = Workspace_Test;
@@ -55,9 +59,9 @@ void build_piece(TWorkspace& workspace) {
     composition.channel(9).aspect(aspect_duration).set_limits({2, 4, 8});
     composition.channel(9).set_channel_name("Drums");
     composition.set_current_channel(1);
-    workspace.controls().beats_text = "3";
-    workspace.controls().denominator_selection = 3;
-    workspace.controls().measures_text = "7";
+    workspace.set_beats_text("3");
+    workspace.set_denominator(3);
+    workspace.set_measures_text("7");
     workspace.read_settings_controls();
     workspace.tempo_changed(300);
     workspace.select_scale_by_name("Dorian", "e");
@@ -153,6 +157,90 @@ TEST_F(Project_File_Test, HandWrittenProjectLoads) {
     EXPECT_FALSE(vector_info().extended_format);
 }
 
+// Texts a user, another editor or an older program may hand over, each with the vectors it must give.
+TEST_F(Project_File_Test, HandWrittenOdditiesLoad) {
+    const std::string end = "[No more vectors]\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> vectors;
+        int tempo;
+    } cases[] = {
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "Tempo = 100\n[End Global]\n\nHenon: Map = 16\n[End]\n\n" +
+             end,
+         {"Map"},
+         100},
+        {"\"=\" in names",
+         "[End Global]\n\nHenon: Tide=Moon = 300\n[End]\n\nLindenmayer: a=b = 10\nDepth = 2\nAngle = "
+         "30\nName  = a=b\n"
+         "Axiom = F\n\n[Start Rules]\nF = F+F\n[End]\n\n" +
+             end,
+         {"Tide=Moon", "a=b"},
+         256},
+        {"one 8-bit line among UTF-8 lines",
+         "[End Global]\n\nHenon: Gr\xC3\xBC\xC3\x9F = 16\n[End]\n\nHenon: Caf\xE9 \x80 = 16\n[End]\n\n" + end,
+         {"Gr\xC3\xBC\xC3\x9F", "Caf\xC3\xA9 \xE2\x82\xAC"},
+         256},
+        {"a Lindenmayer depth that cannot be read drops that section alone",
+         "[End Global]\n\nLindenmayer: Bush = 10\nDepth = deep\nAngle = 30\nName  = Bush\nAxiom = F\n\n"
+         "[Start Rules]\nF = F+F\n[End]\n\nHenon: After = 16\n[End]\n\n" +
+             end,
+         {"After"},
+         256},
+        {"and so does an angle",
+         "[End Global]\n\nLindenmayer: Bush = 10\nDepth = 2\nAngle = wide\nName  = Bush\nAxiom = F\n\n"
+         "[Start Rules]\nF = F+F\n[End]\n\nHenon: After = 16\n[End]\n\n" +
+             end,
+         {"After"},
+         256},
+        {"many blank lines",
+         "[End Global]\n" + std::string(200000, '\n') + "Henon: Map = 16\n[End]\n" +
+             std::string(200000, '\n') + end,
+         {"Map"},
+         256},
+    };
+    for (const auto& c : cases) {
+        load_text(c.text);
+        std::vector<std::string> names;
+        for (int i = 0; i < vectors.count(); ++i)
+            names.push_back(vectors.find_vector_by_index(i)->get_name());
+        EXPECT_EQ(names, c.vectors) << c.name;
+        EXPECT_EQ(workspace->tempo(), c.tempo) << c.name;
+        for (const std::string& message : ui.messages)
+            EXPECT_EQ(message.find("Cannot load"), std::string::npos) << c.name << ": " << message;
+        ui.messages.clear();
+    }
+}
+
+// Many vectors of one name are each given the next free number.
+TEST_F(Project_File_Test, ManyVectorsOfOneNameAreNumbered) {
+    std::string text = "[End Global]\n\n";
+    for (int i = 0; i < 1000; ++i)
+        text += "Henon: Rain = 4\n[End]\n\n";
+    ASSERT_TRUE(load_text(text + "[No more vectors]\n"));
+    ASSERT_EQ(vectors.count(), 1000);
+    EXPECT_EQ(vectors.find_vector_by_index(0)->get_name(), "Rain");
+    EXPECT_EQ(vectors.find_vector_by_index(1)->get_name(), "Rain 1");
+    EXPECT_EQ(vectors.find_vector_by_index(999)->get_name(), "Rain 999");
+}
+
+// A directory, a FIFO or a huge file is no project, and reading it must neither block nor fill memory.
+TEST_F(Project_File_Test, WhatIsNoRegularFileOfSaneSizeIsNoProject) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.vlt"));
+    ASSERT_EQ(::mkfifo(path("pipe.vlt").c_str(), 0600), 0);
+    write_program_file("huge.vlt", "Extended = On\n[End Global]\n\n[No more vectors]\n");
+    std::filesystem::resize_file(path("huge.vlt"), largest_text_file + 1);
+    for (const char* name : {"folder.vlt", "pipe.vlt", "huge.vlt"}) {
+        ui.messages.clear();
+        EXPECT_FALSE(workspace->load_project(path(name))) << name;
+        EXPECT_EQ(ui.messages, std::vector<std::string>{cannot_load(
+                                   path(name), "EApplication_Error. The file is not a Velutone file.")})
+            << name;
+    }
+}
+
 TEST_F(Project_File_Test, ExtendedProjectReadsTheCommonLines) {
     ASSERT_TRUE(load_text("Extended = On\r\nTempo = 256\r\n[End Global]\r\n\r\n"
                           "Brown Noise: Mud = 40\r\nColor = 255\r\n...\r\nSeed = 5\r\n[End]\r\n\r\n"
@@ -225,7 +313,25 @@ TEST_F(Project_File_Test, MalformedProjectsLeaveAnEmptyPiece) {
         {"Measures = 40000\n[End Global]\n", "ERangeError. "},
         {"[End Global]\n\nWhite Noise: Rain = many\n[End]\n", "EConvertError. "},
         {"[End Global]\n\nWhite Noise: Rain = 2000000000\n[End]\n", "ERangeError. "},
-        {"[End Global]\n\nHenon: Map = 32768\n[End]\n", "ERangeError. "},
+        {"[End Global]\n\nHenon: Map = 20000001\n[End]\n", "ERangeError. A vector holds at most 20000000"},
+        // A count inside the section has the header's limit: these once hung or took gigabytes.
+        {"[End Global]\n\nWhite Noise: Rain = 16\nSize = 2147483647\n[End]\n", "ERangeError. "},
+        {"[End Global]\n\nfBM: Hill = 16\nSize = 1e9\n[End]\n", "ERangeError. A vector holds at most"},
+        {"[End Global]\n\nHenon: Map = 16\nSize = 30000000\n[End]\n", "ERangeError. A vector holds at most"},
+        // What is not a project: no global section at all.
+        {"", "EApplication_Error. The file is not a Velutone file."},
+        {"Tempo = 100\nBeats = 5\n", "EApplication_Error. The file is not a Velutone file."},
+        {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR", "EApplication_Error. The file is not a Velutone file."},
+        {"MThd\0\0\0\x06\0\x01\0\x02\0\x60MTrk", "EApplication_Error. The file is not a Velutone file."},
+        // Numbers beyond the header's count.
+        {"[End Global]\n\nData: Row = 3\n1 2 3 4\n\n[No more vectors]\n",
+         "EInOutError. Vector Row has more "
+         "numbers than the 3 its header counts"},
+        {"[End Global]\n\nData: Row = 2\n1 2\n3\n\n[No more vectors]\n", "EInOutError. Vector Row has more"},
+        // A dimension past the vector's three.
+        {"[End Global]\n\nHenon: Map = 16\n[End]\n\n[No more vectors]\n\n[End of Global]\n\nChannel = 1\n"
+         "Vector = Map\nDimension = 3\n[End Aspect]\n[End of MIDI]\n",
+         "ERangeError. Dimension 3 of an aspect is none of 0, 1 and 2"},
     };
     for (const auto& c : cases) {
         ui.messages.clear();
@@ -244,11 +350,31 @@ TEST_F(Project_File_Test, MalformedProjectsLeaveAnEmptyPiece) {
     }
 }
 
-TEST_F(Project_File_Test, LargestElementCountLoads) {
+TEST_F(Project_File_Test, CountsBeyondSixteenBitsLoad) {
     ASSERT_TRUE(
-        load_text("[End Global]\n\nWhite Noise: Rain = 32767\nSeed = 2\n[End]\n\n[No more vectors]\n"));
+        load_text("[End Global]\n\nWhite Noise: Rain = 40000\nSeed = 2\n[End]\n\n[No more vectors]\n"));
     ASSERT_EQ(vectors.count(), 1);
-    EXPECT_EQ(vectors.find_vector_by_index(0)->get_size(), 32767);
+    EXPECT_EQ(vectors.find_vector_by_index(0)->get_size(), 40000);
+}
+
+// What the program makes, it reads back: the palette's L-system at depth 7 and a long row of numbers
+// are far beyond 16 bits.
+TEST_F(Project_File_Test, LargeVectorsOfTheProgramsOwnProducersReadBack) {
+    auto tree = make_palette_lindenmayer();
+    tree->set_parameter("Depth", 7);
+    ASSERT_NE(workspace->vector_list().add(std::move(tree)), nullptr);
+    auto row = std::make_unique<TData_Vector>(70000);
+    for (int i = 1; i <= 70000; ++i)
+        row->set_value(i, i % 97);
+    ASSERT_NE(workspace->vector_list().add(std::move(row)), nullptr);
+    const std::int32_t drawing = vectors.find_vector_by_index(0)->get_size();
+    ASSERT_GT(drawing, 100000);
+    ASSERT_TRUE(workspace->write_file(path("big.vlt")));
+    ASSERT_TRUE(workspace->load_project(path("big.vlt"))) << (ui.messages.empty() ? "" : ui.messages.back());
+    ASSERT_EQ(vectors.count(), 2);
+    EXPECT_EQ(vectors.find_vector_by_index(0)->get_size(), drawing);
+    EXPECT_EQ(vectors.find_vector_by_index(1)->get_size(), 70000);
+    EXPECT_EQ(vectors.find_vector_by_index(1)->value_at(69999), 69999 % 97);
 }
 
 // A complex map's size follows its grid, so a saved 200 x 200 map must read back although its
@@ -261,10 +387,6 @@ TEST_F(Project_File_Test, LargeComplexMapReadsBack) {
 }
 
 TEST_F(Project_File_Test, MissingEndMarkersStopAtTheEndOfTheFile) {
-    ASSERT_TRUE(load_text("Tempo = 100\nBeats = 5\n"));
-    EXPECT_EQ(workspace->tempo(), 100);
-    EXPECT_EQ(workspace->beats(), 5);
-    EXPECT_EQ(vectors.count(), 0);
     ASSERT_TRUE(load_text(
         "[End Global]\n\nWhite Noise: Rain = 16\nSeed = 2\n[End]\n\nBrown Noise: Mud = 8\n[End]\n"));
     EXPECT_EQ(vectors.count(), 2);

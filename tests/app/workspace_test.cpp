@@ -8,8 +8,10 @@
 #include "Window_Messages.h"
 
 #include <QDir>
+#include <array>
 #include <functional>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -48,8 +50,25 @@ TEST(Song_Length, ThirtySecondNotesOfThePiece) {
     for (const auto& c : cases)
         EXPECT_EQ(TWorkspace::song_length(c.beats, c.denominator_index, c.measures), c.length)
             << c.beats << "/" << c.denominator_index << " x " << c.measures;
-    EXPECT_THROW(TWorkspace::song_length(4, 2, 1024), ERangeError);
-    EXPECT_THROW(TWorkspace::song_length(255, 0, 30000), ERangeError);
+    // Too long a piece names the setting and what still fits.
+    const std::pair<std::array<int, 3>, const char*> too_long[] = {
+        {{4, 2, 1024},
+         "Amount is too large: 1024 measures of 4/4 last 32768 thirty-second notes, but a piece lasts "
+         "at most 32767 (1023 measures of 4/4)"},
+        {{255, 0, 30000},
+         "Amount is too large: 30000 measures of 255/1 last 244800000 thirty-second notes, but a "
+         "piece lasts at most 32767 (4 measures of 255/1)"},
+    };
+    for (const auto& [meter, message] : too_long) {
+        try {
+            TWorkspace::song_length(meter[0], meter[1], meter[2]);
+            ADD_FAILURE() << message;
+        } catch (const ERangeError& error) {
+            EXPECT_STREQ(error.what(), message);
+        }
+    }
+    EXPECT_EQ(TWorkspace::most_measures(3, 5), 10922);
+    EXPECT_EQ(TWorkspace::piece_length(4, 2, 2000), 64000);
 }
 
 TEST_F(Workspace_Core_Test, QuerySaveAnswers) {
@@ -161,30 +180,59 @@ TEST_F(Workspace_Core_Test, SaveAsNamesThePieceAndLaterSavesGoThere) {
     EXPECT_EQ(workspace->file_name(), path("named.vlt"));
 }
 
-TEST_F(Workspace_Core_Test, MidExtensionExactlyExportsAnythingElseIsAProject) {
+// An export is a copy of the music: the piece keeps its project's name, caption, modified flag and
+// recent files, whatever case the extension is written in.
+TEST_F(Workspace_Core_Test, ExportsLeaveThePieceItsProject) {
     add_music();
+    ASSERT_TRUE(workspace->write_file(path("song.vlt")));
     struct Case {
         const char* name;
         bool midi;
-    } cases[] = {{"piece.mid", true},
-                 {"piece.MID", false},
-                 {"piece.Mid", false},
-                 {"piece.mid.vlt", false},
-                 {"piece", false}};
+    } cases[] = {{"piece.mid", true},  {"piece.MID", true},      {"piece.Mid", true}, {"piece.midi", true},
+                 {"piece.MIDI", true}, {"piece.mid.vlt", false}, {"piece", false},    {"piece.vlt", false}};
     for (const auto& c : cases) {
-        ASSERT_TRUE(workspace->write_file(path(c.name))) << c.name;
-        const std::string bytes = read(c.name);
-        EXPECT_EQ(bytes.substr(0, 4), c.midi ? "MThd" : "Exte") << c.name;
-        EXPECT_EQ(workspace->caption(), std::string("a Velutone - ") + c.name);
-        EXPECT_EQ(workspace->file_name(), path(c.name));
+        settings->recent_files() = {"a", "b", "c", "d"};
+        workspace->set_modified();
+        ui.files.push_back(path(c.name));
+        ASSERT_TRUE(workspace->save_as()) << c.name;
+        EXPECT_EQ(read(c.name).substr(0, 4), c.midi ? "MThd" : "Exte") << c.name;
+        const std::string project = c.midi ? "song.vlt" : c.name;
+        EXPECT_EQ(workspace->caption(), "a Velutone - " + project) << c.name;
+        EXPECT_EQ(workspace->file_name(), path(project)) << c.name;
+        EXPECT_EQ(workspace->modified(), c.midi) << c.name;
+        EXPECT_EQ(settings->recent_files()[0], c.midi ? "a" : path(c.name)) << c.name;
+        ASSERT_TRUE(workspace->write_file(path("song.vlt")));
     }
-    // A later Save exports again under the same name.
-    QFile::remove(dir.filePath("piece.mid"));
-    workspace->write_file(path("piece.mid"));
-    QFile::remove(dir.filePath("piece.mid"));
-    EXPECT_TRUE(workspace->save());
-    EXPECT_EQ(read("piece.mid").substr(0, 4), "MThd");
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+}
+
+// A piece without a project name is saved as a project; choosing an export there keeps it unsaved, so
+// that the question about changes does not let it go.
+TEST_F(Workspace_Core_Test, SaveWithoutANameAsksForAProject) {
+    add_music();
+    ui.files.push_back(path("first.mid"));
+    EXPECT_FALSE(workspace->save());
+    EXPECT_EQ(read("first.mid").substr(0, 4), "MThd");
+    EXPECT_EQ(workspace->file_name(), "");
+    EXPECT_TRUE(workspace->modified());
+    ASSERT_EQ(ui.file_filters.size(), 1u);
+    EXPECT_EQ(ui.file_filters[0], "Velutone file (*.vlt)|*.vlt");
+    ui.files.push_back(path("first.vlt"));
+    EXPECT_TRUE(workspace->save());
+    EXPECT_EQ(workspace->file_name(), path("first.vlt"));
+    EXPECT_FALSE(workspace->modified());
+}
+
+TEST_F(Workspace_Core_Test, AFailedSaveIsNoRecentFile) {
+    add_music();
+    settings->recent_files() = {"a", "b", "c", "d"};
+    for (const char* name : {"missing/piece.vlt", "missing/piece.mid"}) {
+        ui.files.push_back(path(name));
+        EXPECT_FALSE(workspace->save_as()) << name;
+        EXPECT_EQ(settings->recent_files()[0], "a") << name;
+        EXPECT_EQ(workspace->file_name(), "") << name;
+    }
+    EXPECT_EQ(ui.messages.size(), 2u);
 }
 
 TEST_F(Workspace_Core_Test, SavingAProjectClearsModifiedButExportingDoesNot) {
@@ -524,6 +572,42 @@ TEST_F(Transport_Test, PlayGoesToTheSelectedPortAndMarksTheList) {
     workspace->stop();
 }
 
+TEST_F(Transport_Test, ThePortChosenIsFoundByNameAndNeverSwappedForAnother) {
+    add_music();
+    auto notes_played = [this](int device) {
+        int notes = 0;
+        for (const auto& m : service.port(device).messages()) notes += (m.status & 0xF0) == 0x90;
+        return notes;
+    };
+    workspace->port_selection_changed(1);
+    service.port(1).set_busy(true);
+    ui.messages.clear();
+    workspace->play();
+    EXPECT_FALSE(workspace->playing());
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"The MIDI output port: Port B could not be opened. The error "
+                                                    "was: The device Port B is in use by another program"});
+    EXPECT_FALSE(service.port(0).is_open());
+    service.port(1).set_busy(false);
+
+    // A device that appears in front moves Port B to number 2; Play still goes there.
+    service.add_port(0, "Port 0");
+    workspace->play();
+    ASSERT_TRUE(workspace->playing());
+    EXPECT_EQ(workspace->player().play_port(), 2);
+    EXPECT_EQ(workspace->player().port_name(2), "Port B");
+    for (int i = 0; i < 200 && notes_played(2) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GT(notes_played(2), 0);
+    EXPECT_EQ(notes_played(1), 0);
+    workspace->stop();
+
+    service.remove_port(2);
+    ui.messages.clear();
+    workspace->play();
+    EXPECT_FALSE(workspace->playing());
+    EXPECT_EQ(ui.messages,
+              std::vector<std::string>{"The MIDI output port: Port B is no longer available. Select another port."});
+}
+
 TEST_F(Transport_Test, TogglesAndTheirHints) {
     add_music();
     struct Case {
@@ -572,6 +656,41 @@ TEST_F(Transport_Test, GlobalWhilePausedRegeneratesOnResume) {
     EXPECT_TRUE(workspace->modified());
     EXPECT_TRUE(workspace->regenerate());
     workspace->stop();
+}
+
+// The timer reads the event list on its own thread: whatever makes the list anew while the piece
+// plays must find the timer stopped.
+TEST_F(Transport_Test, TheEventListIsMadeAnewOnlyWhileTheTimerIsStopped) {
+    struct TTimer_Witness : TWorkspace_View {
+        TWorkspace* workspace = nullptr;
+        std::vector<bool> stopped;
+        void event_list_changed() override { stopped.push_back(workspace->player().timer_stopped()); }
+    } witness;
+    witness.workspace = workspace.get();
+    struct Case {
+        const char* name;
+        std::function<void(TWorkspace&)> command;
+        bool plays_on;
+    } cases[] = {
+        {"Play after a change", [](TWorkspace& w) { w.play(); }, true},
+        {"MIDI export", [this](TWorkspace& w) { ASSERT_TRUE(w.write_file(path("while.mid"))); }, false},
+    };
+    add_music();
+    for (const auto& c : cases) {
+        workspace->play();
+        ASSERT_TRUE(workspace->playing()) << c.name;
+        ASSERT_FALSE(workspace->player().timer_stopped()) << c.name;
+        workspace->changed();
+        workspace->set_view(&witness);
+        witness.stopped.clear();
+        c.command(*workspace);
+        workspace->set_view(nullptr);
+        EXPECT_EQ(witness.stopped, std::vector<bool>{true}) << c.name;
+        EXPECT_EQ(workspace->player().timer_stopped(), !c.plays_on) << c.name;
+        EXPECT_EQ(workspace->transport().pause_down, !c.plays_on) << c.name;
+        EXPECT_EQ(workspace->transport().position, 0) << c.name;
+        workspace->stop();
+    }
 }
 
 TEST_F(Transport_Test, TempoAndPatchTakeEffectWhilePlaying) {

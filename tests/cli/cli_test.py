@@ -103,10 +103,11 @@ def test_save(env, work):
     check(a == b, "a saved project saved again is byte-identical")
     check(a.startswith(b"Extended = On\r\nTempo = 200\r\n"), "the saved project is a CR LF project file")
 
-    upper = os.path.join(work, "shout.MID")
-    run(env, "save", fixture("two_voices.vlt"), upper)
-    check(os.path.exists(upper) and open(upper, "rb").read().startswith(b"Extended = On"),
-          "a .MID name is written as a project file")
+    for name in ("shout.MID", "long.midi", "Mixed.Midi"):
+        exported = os.path.join(work, name)
+        status, _, err = run(env, "save", fixture("two_voices.vlt"), exported)
+        check(status == 0 and os.path.exists(exported) and open(exported, "rb").read().startswith(b"MThd"),
+              "%s is exported as MIDI whatever the case of its extension (%d, %s)" % (name, status, err))
 
     _, original_events, _ = run(env, "events", fixture("two_voices.vlt"))
     _, saved_events, _ = run(env, "events", first)

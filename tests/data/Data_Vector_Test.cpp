@@ -237,21 +237,22 @@ TEST_F(Data_Vector, ASectionWithFewerNumbersThanItsHeaderSaysFails) {
     EXPECT_THROW(vector.read_section(nothing_left), EInOutError);
 }
 
-TEST_F(Data_Vector, AtMost32767NumbersAreRead) {
+// Number files and sections take as many numbers as any vector may have, and a count beyond that is
+// refused before the memory for it is taken.
+TEST_F(Data_Vector, NumbersUpToTheVectorLimitAreRead) {
     std::string text;
-    for (int i = 0; i < 32767; ++i)
+    for (int i = 0; i < 40000; ++i)
         text += "1 ";
-    TText_Reader largest = TText_Reader::from_text(text);
+    TText_Reader beyond_16_bits = TText_Reader::from_text(text + "2");
     TData_Vector vector(-1);
-    vector.read_section(largest);
-    EXPECT_EQ(vector.get_size(), 32767);
+    vector.read_section(beyond_16_bits);
+    EXPECT_EQ(vector.get_size(), 40001);
+    EXPECT_EQ(vector.get_value(40001), 2);
 
-    TText_Reader too_many = TText_Reader::from_text(text + "2");
-    TData_Vector refused(-1);
-    EXPECT_THROW(refused.read_section(too_many), ERangeError);
-    TText_Reader header_too_large = TText_Reader::from_text(text + "2");
-    TData_Vector sized(32768);
-    EXPECT_THROW(sized.read_section(header_too_large), ERangeError);
+    EXPECT_THROW(TData_Vector sized(largest_vector_size + 1), ERangeError);
+    TData_Vector growing(3);
+    EXPECT_THROW(growing.resize(largest_vector_size + 1), ERangeError);
+    EXPECT_EQ(growing.get_size(), 3);
 }
 
 TEST_F(Data_Vector, NumberFilesRoundTripThroughTheDisk) {

@@ -47,9 +47,9 @@ TEST_F(Importers, ATextWithoutLettersGivesAVectorOfUnknownSize) {
     }
 }
 
-TEST_F(Importers, TheTextDialogHasTheLimitOfANumberFile) {
-    EXPECT_EQ(text_vector(std::string(32767, 'q'))->get_size(), 32767);
-    EXPECT_THROW(text_vector(std::string(32768, 'q')), ERangeError);
+TEST_F(Importers, TheTextDialogHasTheLimitOfEveryVector) {
+    EXPECT_EQ(text_vector(std::string(40000, 'q'))->get_size(), 40000);
+    EXPECT_THROW(text_vector(std::string(largest_vector_size + 1, 'q')), ERangeError);
 }
 
 TEST_F(Importers, ATextFileStopsAtTheLineThatReaches30000Letters) {
@@ -181,7 +181,10 @@ TEST_F(Importers, DecimalsThatCannotBeReadAreReported) {
         {10, "Cannot insert: " + missing_folder + "/pi.prn due to EInOutError. Message is: "},
         {20000,
          "Cannot insert: " + examples + "/pi.prn due to EInOutError. Message is: Read beyond end of file"},
-        {40000, "Cannot insert: " + examples + "/pi.prn due to ERangeError. Message is: Range check error"},
+        {largest_vector_size + 1,
+         "Cannot insert: " + examples +
+             "/pi.prn due to ERangeError. Message is: A vector holds at most 20000000 "
+             "elements, not 20000001"},
     };
     for (const auto& [count, message] : cases) {
         ui.messages.clear();

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Plays a short project with velutone-cli on a real JACK MIDI port (JACK's dummy back end, no sound
-card needed) and checks that the receiving end got exactly the program and note bytes of the piece,
-in order."""
+"""Plays projects with velutone-cli on real JACK MIDI ports (JACK's dummy back end, no sound card
+needed): the receiving end must get exactly the program and note bytes of the piece, in order; a
+receiver or a server that goes away while playing must end the play with a message and exit status 1,
+never a crash; a closed terminal (SIGHUP) must silence every channel as Stop does."""
 import os, shutil, signal, subprocess, sys, tempfile, time
 
 cli, project = sys.argv[1], sys.argv[2]
@@ -12,7 +13,12 @@ for tool in ("jackd", "jack_midi_dump", "jack_lsp"):
 
 work = tempfile.mkdtemp()
 env = dict(os.environ, JACK_DEFAULT_SERVER=f"velutone_test_{os.getpid()}", JACK_NO_AUDIO_RESERVATION="1",
-           XDG_CONFIG_HOME=work)
+           XDG_CONFIG_HOME=work, PULSE_SERVER="unix:/nonexistent")
+
+# Eight measures at tempo 256 last about seven seconds: time enough to pull something away mid-piece.
+long_project = os.path.join(work, "long.vlt")
+with open(project, newline="") as source, open(long_project, "w", newline="") as target:
+    target.write(source.read().replace("Tempo = 1024", "Tempo = 256").replace("Measures      = 1", "Measures      = 8"))
 
 
 def midi_file_messages(path):
@@ -42,49 +48,94 @@ def midi_file_messages(path):
     return messages
 
 
-jackd = subprocess.Popen(["jackd", "-n", env["JACK_DEFAULT_SERVER"], "-d", "dummy", "-r", "48000", "-p", "256"],
-                         env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-dump = None
-try:
+def wait_until(condition, what):
     for _ in range(100):
-        if subprocess.run(["jack_lsp"], env=env, capture_output=True).returncode == 0:
-            break
+        if condition():
+            return
         time.sleep(0.1)
-    else:
-        raise SystemExit("the JACK server did not start")
-    dump_out = open(os.path.join(work, "dump.txt"), "w")
-    dump = subprocess.Popen(["stdbuf", "-oL", "jack_midi_dump"], env=env, stdout=dump_out, stderr=subprocess.DEVNULL)
-    for _ in range(100):
-        if b"midi-monitor:input" in subprocess.run(["jack_lsp"], env=env, capture_output=True).stdout:
-            break
-        time.sleep(0.1)
-    ports = subprocess.run([cli, "ports"], env=env, capture_output=True, text=True).stdout
-    assert "midi-monitor:input" in ports, ports
-    played = subprocess.run([cli, "play", project, "--port", "midi-monitor"], env=env, capture_output=True,
-                            text=True, timeout=60)
-    assert played.returncode == 0, played.stderr
-    time.sleep(0.5)
-    dump.send_signal(signal.SIGINT)
-    dump.wait(timeout=10)
-    dump_out.close()
-    received = []
-    for line in open(os.path.join(work, "dump.txt")):
-        if ":" not in line:
-            continue
-        fields = line.split(":", 1)[1].split()
-        numbers = []
-        for f in fields:
-            try:
-                numbers.append(int(f, 16))
-            except ValueError:
-                break
-        if not numbers:
-            continue
-        message = tuple(numbers + [0, 0])[:3]
-        if message[0] & 0xF0 == 0xB0 and message[1] == 123:
-            continue  # all notes off when playing stops
-        received.append(message)
+    raise SystemExit(what)
 
+
+def jack_ports():
+    return subprocess.run(["jack_lsp"], env=env, capture_output=True, text=True).stdout
+
+
+class Server:
+    """A JACK server on the dummy driver with jack_midi_dump listening."""
+
+    def __enter__(self):
+        self.jackd = subprocess.Popen(["jackd", "-n", env["JACK_DEFAULT_SERVER"], "-d", "dummy", "-r", "48000",
+                                       "-p", "256"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: subprocess.run(["jack_lsp"], env=env, capture_output=True).returncode == 0,
+                   "the JACK server did not start")
+        self.dump_path = os.path.join(work, "dump.txt")
+        self.dump_out = open(self.dump_path, "w")
+        self.dump = subprocess.Popen(["stdbuf", "-oL", "jack_midi_dump"], env=env, stdout=self.dump_out,
+                                     stderr=subprocess.DEVNULL)
+        wait_until(lambda: "midi-monitor:input" in jack_ports(), "jack_midi_dump did not start")
+        return self
+
+    def stop_dump(self):
+        if self.dump.poll() is None:
+            self.dump.send_signal(signal.SIGINT)
+            self.dump.wait(timeout=10)
+        self.dump_out.close()
+
+    def received(self, notes_off=False):
+        """What jack_midi_dump got, as three-byte tuples; all-notes-off left out unless asked for."""
+        self.stop_dump()
+        received = []
+        for line in open(self.dump_path):
+            if ":" not in line:
+                continue
+            numbers = []
+            for field in line.split(":", 1)[1].split():
+                try:
+                    numbers.append(int(field, 16))
+                except ValueError:
+                    break
+            if not numbers:
+                continue
+            message = tuple(numbers + [0, 0])[:3]
+            if message[0] & 0xF0 == 0xB0 and message[1] == 123 and not notes_off:
+                continue
+            received.append(message)
+        return received
+
+    def stop_server(self):
+        self.jackd.send_signal(signal.SIGTERM)
+        try:
+            self.jackd.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.jackd.kill()
+            self.jackd.wait()
+
+    def __exit__(self, *exc):
+        if self.dump.poll() is None:
+            self.dump.kill()
+        self.dump_out.close()
+        if self.jackd.poll() is None:
+            self.stop_server()
+
+
+def start_play(port, piece=long_project):
+    return subprocess.Popen([cli, "play", piece, "--port", port], env=env, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True)
+
+
+def finish(played):
+    out, err = played.communicate(timeout=60)
+    return played.returncode, err
+
+
+def check_bytes_in_order():
+    with Server() as server:
+        ports = subprocess.run([cli, "ports"], env=env, capture_output=True, text=True).stdout
+        assert "midi-monitor:input" in ports, ports
+        status, err = finish(start_play("midi-monitor", project))
+        assert status == 0, err
+        time.sleep(0.5)
+        received = server.received()
     midi = os.path.join(work, "piece.mid")
     saved = subprocess.run([cli, "save", project, midi], env=env, capture_output=True, text=True)
     assert saved.returncode == 0, saved.stderr
@@ -95,13 +146,64 @@ try:
         print("expected", expected)
         print("received", received)
         raise SystemExit("the bytes that left the port differ from the piece")
-    print(f"1 passed, 0 failed: {len(received)} messages arrived in order")
+
+
+def check_something_goes_away(port, pull_away, message):
+    with Server() as server:
+        played = start_play(port)
+        time.sleep(1.5)
+        assert played.poll() is None, "the piece ended too soon"
+        pull_away(server)
+        status, err = finish(played)
+        assert status == 1, f"exit status {status}: {err}"
+        assert message in err, err
+
+
+def check_hangup_silences():
+    with Server() as server:
+        played = start_play("midi-monitor")
+        time.sleep(1.5)
+        played.send_signal(signal.SIGHUP)
+        status, err = finish(played)
+        assert status == 0, f"exit status {status}: {err}"
+        time.sleep(0.5)
+        silenced = {m[0] & 0x0F for m in server.received(notes_off=True) if m[0] & 0xF0 == 0xB0 and m[1] == 123}
+        assert silenced == set(range(16)), f"all notes off reached channels {sorted(silenced)}"
+
+
+def synth_plays_through_jack():
+    with Server():
+        played = start_play("Velutone synthesizer")
+        time.sleep(1.5)
+        through_jack = any(line.startswith("fluidsynth") for line in jack_ports().splitlines())
+        played.send_signal(signal.SIGINT)
+        finish(played)
+        return through_jack
+
+
+failed = 0
+cases = [
+    ("the piece's bytes arrive in order", check_bytes_in_order),
+    ("a receiver that goes away", lambda: check_something_goes_away(
+        "midi-monitor", lambda server: server.stop_dump(), "midi-monitor:input has gone away")),
+    ("the server goes away under a JACK port", lambda: check_something_goes_away(
+        "midi-monitor", lambda server: server.stop_server(), "The JACK server has stopped")),
+    ("a closed terminal silences every channel", check_hangup_silences),
+]
+try:
+    if synth_plays_through_jack():
+        cases.append(("the server goes away under the synthesizer", lambda: check_something_goes_away(
+            "Velutone synthesizer", lambda server: server.stop_server(), "The JACK server has stopped")))
+    else:
+        print("the synthesizer found another audio output than JACK: its server case is left out")
+    for name, check in cases:
+        try:
+            check()
+            print(f"passed: {name}")
+        except (AssertionError, SystemExit, subprocess.TimeoutExpired) as error:
+            failed += 1
+            print(f"FAILED: {name}: {error}")
 finally:
-    if dump and dump.poll() is None:
-        dump.kill()
-    jackd.send_signal(signal.SIGTERM)
-    try:
-        jackd.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        jackd.kill()
     shutil.rmtree(work, ignore_errors=True)
+print(f"{len(cases) - failed} passed, {failed} failed")
+sys.exit(1 if failed else 0)

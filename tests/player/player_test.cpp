@@ -216,3 +216,22 @@ TEST_F(PlayerTest, ProgramChangeOnlyWhileRunning) {
     player.pause();
     EXPECT_EQ(sent(), (std::vector<Sent>{{0xC2, 40, 0}}));
 }
+
+TEST_F(PlayerTest, PlaysAListLongerThanSixteenBitIndexes) {
+    // Two events per time unit: the event indexes pass 32767.
+    const int pairs = 20000;
+    for (int i = 0; i < pairs; ++i) {
+        note_on(i, 1, 40 + i % 40);
+        note_off(i, 1, 40 + i % 40);
+    }
+    player.start();
+    player.pause();
+    for (int i = 0; i < pairs && player.running(); ++i) player.tick();
+    EXPECT_FALSE(player.running());
+    EXPECT_EQ(player.last_error(), "");
+    std::vector<Sent> played = sent();
+    ASSERT_EQ(played.size(), 2u * pairs);
+    EXPECT_EQ(played[2 * 17000], (Sent{0x90, 40 + 17000 % 40, 100}));
+    EXPECT_EQ(played.back(), (Sent{0x80, 40 + (pairs - 1) % 40, 0}));
+    EXPECT_EQ(posted(msg_music_ended), 1);
+}

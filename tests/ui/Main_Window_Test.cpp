@@ -118,6 +118,41 @@ TEST_F(Main_Window_Test, DropOfForeignDataIsRefused) {
     EXPECT_EQ(aspect_caption(0), "&Notes");
 }
 
+TEST_F(Main_Window_Test, DropBindsWhatTheDragNamesAndRefusesOtherProgramsAndDeletedVectors) {
+    TVector* pressed = click_palette("White noise (uniform)");
+    TVector* named = click_palette("Fibonacci numbers");
+    TVector* deleted = click_palette("Uniform noise");
+    const std::string named_name = named->get_name(), deleted_name = deleted->get_name();
+    // The last press in the list picked another vector than the drag below names.
+    main->vector_view().set_dragged_vector(pressed);
+    main->vector_view().clearSelection();
+    main->vector_view().item_of(deleted)->setSelected(true);
+    main->action("Delete2")->trigger();
+    ASSERT_EQ(vectors.find_vector_by_name(deleted_name), nullptr);
+
+    auto from_process = [](const std::string& name, const QByteArray& process) {
+        auto data = std::unique_ptr<QMimeData>(TVector_View::drag_data(name));
+        if (!process.isEmpty()) data->setData("application/x-velutone-process", process);
+        return data;
+    };
+    struct Case {
+        const char* what;
+        std::unique_ptr<QMimeData> data;
+        TVector* bound;
+    };
+    Case cases[] = {
+        {"another running copy", from_process(named_name, "1"), nullptr},
+        {"a deleted vector", from_process(deleted_name, {}), nullptr},
+        {"this copy", from_process(named_name, {}), named},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        main->workspace().bind_vector(aspect_duration, nullptr);
+        EXPECT_EQ(drop_on(main->aspect_button(aspect_duration), *c.data), c.bound != nullptr);
+        EXPECT_EQ(main->workspace().composition().vector(aspect_duration), c.bound);
+    }
+}
+
 TEST_F(Main_Window_Test, DraggingABindingMovesItAndCtrlCopiesIt) {
     struct Case {
         Qt::KeyboardModifiers modifiers;
@@ -253,7 +288,7 @@ TEST_F(Main_Window_Test, SaveReopenAndExportKeepThePieceAndTheCaption) {
 
     ui.files = {midi};
     main->action("SaveAs2")->trigger();
-    EXPECT_EQ(main->windowTitle(), "a Velutone - piece.mid");
+    EXPECT_EQ(main->windowTitle(), "a Velutone - piece.vlt");
     QFile written(QString::fromStdString(midi));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.read(4), "MThd");
@@ -404,6 +439,71 @@ TEST_F(Main_Window_Test, SettingsControlsReachTheWorkspace) {
     tempo->setValue(512);
     EXPECT_EQ(main->workspace().tempo(), 512);
     EXPECT_EQ(main->findChild<QLabel*>("Tempo_Edit")->text(), "512");
+}
+
+TEST_F(Main_Window_Test, MeterEditsAreWhatSaveWritesAndOpenShows) {
+    // A field left as no number keeps the last valid value; composing reports the field itself.
+    struct Case {
+        const char *beats, *amount;
+        int denominator;
+        const char *saved_beats, *saved_amount;
+    };
+    const Case cases[] = {{"3", "7", 3, "3", "7"}, {"12", "250", 0, "12", "250"}, {"", "x", 5, "4", "10"}};
+    auto* beats = main->findChild<QLineEdit*>("Beats_Selector");
+    auto* amount = main->findChild<QLineEdit*>("Amount_Selector");
+    auto* denominator = main->findChild<QComboBox*>("Denominator_Selector");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.beats);
+        main->action("New1")->trigger();
+        click_palette("Uniform noise");
+        for (auto [edit, typed] : {std::pair{beats, c.beats}, std::pair{amount, c.amount}}) {
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, typed);
+        }
+        denominator->setCurrentIndex(c.denominator);
+        emit denominator->activated(c.denominator);
+        const std::string project = path("meter.vlt");
+        ui.files = {project};
+        main->action("SaveAs2")->trigger();
+        QFile file(QString::fromStdString(project));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(text.contains(QString("Beats         = ") + c.saved_beats + "\r\n"))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QString("Denominator   = %1\r\n").arg(c.denominator)));
+        EXPECT_TRUE(text.contains(QString("Measures      = ") + c.saved_amount + "\r\n"));
+
+        main->action("New1")->trigger();
+        ui.files = {project};
+        main->action("Open2")->trigger();
+        EXPECT_EQ(beats->text(), c.saved_beats);
+        EXPECT_EQ(amount->text(), c.saved_amount);
+        EXPECT_EQ(denominator->currentIndex(), c.denominator);
+        EXPECT_FALSE(main->workspace().modified());
+    }
+}
+
+TEST_F(Main_Window_Test, GlobalButtonAndItemFollowNewAndOpen) {
+    QToolButton* global = main->tool_button("Global_Button");
+    QAction* item = main->action("Globalonoff1");
+    click_palette("Uniform noise");
+    item->trigger();
+    ASSERT_TRUE(global->isChecked());
+    const std::string project = path("global.vlt");
+    ui.files = {project};
+    main->action("Save2")->trigger();
+
+    main->action("New1")->trigger();
+    EXPECT_FALSE(global->isChecked());
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(global->toolTip(), "Switch global on");
+
+    ui.files = {project};
+    main->action("Open2")->trigger();
+    EXPECT_TRUE(global->isChecked());
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_EQ(global->toolTip(), "Switch global off");
 }
 
 TEST_F(Main_Window_Test, WindowPlacementIsStoredAtCloseAndRestored) {

@@ -205,6 +205,50 @@ TEST_F(Vector_View_Test, RenameInPlaceGoesThroughTheContainerAndStaysUnique) {
     EXPECT_EQ(first->get_name(), "melody 1");
     EXPECT_EQ(view().item_of(first)->text(), "melody 1");
     EXPECT_FALSE(ui.messages.empty());
+
+    // Its own name with blanks around it is no rename, and the entry drops the blanks.
+    view().item_of(first)->setText("  melody 1 ");
+    EXPECT_EQ(first->get_name(), "melody 1");
+    EXPECT_EQ(view().item_of(first)->text(), "melody 1");
+}
+
+TEST_F(Vector_View_Test, SelectionStaysWithTheChosenVectorsWhenTheListIsRebuilt) {
+    TVector* bound = click_palette("Uniform noise");
+    TVector* doomed = click_palette("Fibonacci numbers");
+    TVector* neighbour = click_palette("Logistic function");
+    const std::string neighbour_name = neighbour->get_name();
+    main->workspace().bind_vector(aspect_notes, bound);
+    view().clearSelection();
+    view().item_of(bound)->setSelected(true);
+    view().item_of(doomed)->setSelected(true);
+
+    // The bound vector is refused, the other goes; the neighbour that moved up is not chosen by that.
+    main->action("Delete2")->trigger();
+    EXPECT_EQ(view().selected_vectors(), std::vector<TVector*>{bound});
+    main->action("Delete2")->trigger();
+    ASSERT_NE(vectors.find_vector_by_name(neighbour_name), nullptr);
+    EXPECT_EQ(vectors.count(), 2);
+    EXPECT_EQ(view().selected_vectors(), std::vector<TVector*>{bound});
+}
+
+TEST_F(Vector_View_Test, LargeIconsShowWholeNames) {
+    // Short names first: the cells once took the size of the first entry and cut the rest to one line.
+    for (const char* name : {"Aa", "White Noise 1", "White Noise 2", "Fibonacci numbers of a bee"}) {
+        TVector* vector = click_palette("Uniform noise");
+        view().item_of(vector)->setText(name);
+    }
+    view().rebuild();
+    ASSERT_TRUE(view().showing_icons());
+    const QFontMetrics metrics = view().fontMetrics();
+    for (int i = 0; i < view().count(); ++i) {
+        QListWidgetItem* entry = view().item(i);
+        SCOPED_TRACE(entry->text().toStdString());
+        const QRect cell = view().visualItemRect(entry);
+        const QRect text = metrics.boundingRect(QRect(0, 0, cell.width() - 8, 1000),
+                                                Qt::TextWordWrap | Qt::TextWrapAnywhere, entry->text());
+        EXPECT_GE(cell.height(), view().iconSize().height() + text.height());
+        EXPECT_EQ(entry->toolTip(), entry->text());
+    }
 }
 
 TEST_F(Vector_View_Test, PaletteFollowsTheKindsTableInPageOrder) {

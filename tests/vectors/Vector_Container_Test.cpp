@@ -109,9 +109,13 @@ TEST_F(Vector_Container_Test, Renaming) {
 
     EXPECT_EQ(container.rename_vector("New name", "   "), nullptr);
     EXPECT_EQ(container.rename_vector("Old", "x"), nullptr);
+    // A saved piece could not tell where such a name ends.
+    EXPECT_EQ(container.rename_vector("New name", " Tide=Moon "), nullptr);
     EXPECT_EQ(vector->get_name(), "New name");
-    EXPECT_EQ(ui.messages, (std::vector<std::string>{"You didn not specify a name for New name",
-                                                     "rename_vector: could not find Old"}));
+    EXPECT_EQ(ui.messages,
+              (std::vector<std::string>{
+                  "You didn not specify a name for New name", "rename_vector: could not find Old",
+                  "The name Tide=Moon cannot be used: a vector name may not contain \"=\"."}));
 }
 
 TEST_F(Vector_Container_Test, CleanupDestroysEveryVector) {

@@ -165,18 +165,11 @@ void TPiece_Settings_Panel::build_groups(QGridLayout& grid) {
     measures_grid->setColumnStretch(4, 1);
     groups->addWidget(measures);
     TWorkspace& ws = window_.workspace();
-    connect(beats_, &QLineEdit::textEdited, this, [&ws](const QString& value) {
-        ws.controls().beats_text = value.toStdString();
-        ws.changed();
-    });
-    connect(amount_, &QLineEdit::textEdited, this, [&ws](const QString& value) {
-        ws.controls().measures_text = value.toStdString();
-        ws.changed();
-    });
-    connect(denominator_, &QComboBox::activated, this, [&ws](int index) {
-        ws.controls().denominator_selection = index;
-        ws.changed();
-    });
+    connect(beats_, &QLineEdit::textEdited, this,
+            [&ws](const QString& value) { ws.set_beats_text(value.toStdString()); });
+    connect(amount_, &QLineEdit::textEdited, this,
+            [&ws](const QString& value) { ws.set_measures_text(value.toStdString()); });
+    connect(denominator_, &QComboBox::activated, this, [&ws](int index) { ws.set_denominator(index); });
 
     auto* music = new QGroupBox("Music", this);
     auto* music_grid = new QGridLayout(music);
@@ -205,8 +198,7 @@ void TPiece_Settings_Panel::build_groups(QGridLayout& grid) {
         // The chosen scale brings its own tonica into the tonica list.
         ws.select_scale_by_name(tone_scales_->itemText(index).toStdString());
     });
-    connect(tonica_, &QComboBox::activated, this,
-            [&ws](int index) { ws.controls().tonica_selection = index; });
+    connect(tonica_, &QComboBox::activated, this, [&ws](int index) { ws.set_tonica(index); });
 }
 
 void TPiece_Settings_Panel::update(const TWorkspace_Controls& c, int tempo) {

@@ -244,6 +244,5 @@ TCsv_Preview preview_csv(std::string_view text, const TCsv_Format& format, std::
 }
 
 std::string read_csv_file(const std::string& path) {
-    std::string bytes = read_file_bytes(path);
-    return is_valid_utf8(bytes) ? bytes : latin1_to_utf8(bytes);
+    return decode_text(read_file_bytes(path));
 }

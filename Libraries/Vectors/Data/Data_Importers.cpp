@@ -97,8 +97,8 @@ std::unique_ptr<TData_Vector> insert_decimals(TDecimals which, const std::string
     const std::string path = join_path(examples_folder, std::string(name) + ".prn");
     try {
         TText_Reader file = TText_Reader::from_file(path);
-        // The reader would refuse so many numbers anyway; refusing first spares the memory.
-        if (count > std::numeric_limits<std::int16_t>::max()) throw ERangeError(range_check_error_text);
+        // Refused before the memory for so many numbers is taken.
+        check_vector_size(count);
         auto vector = std::make_unique<TData_Vector>(count);
         vector->set_name(name);
         vector->read_numbers(file);

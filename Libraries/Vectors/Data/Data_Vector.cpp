@@ -7,6 +7,7 @@
 #include "String_Functions.h"
 #include "User_Interface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -26,6 +27,18 @@ public:
 
     // True while anything but blanks and line ends is left.
     bool more() { return find_token(); }
+    // Whether the line the last number stood on holds more.
+    bool more_on_line() const {
+        return position_ < line_.size() && !is_blank(std::string_view(line_).substr(position_));
+    }
+    // Whether the line after it, still unread, starts with a number.
+    bool more_on_next_line() const {
+        const std::string_view next = file_.peek_line();
+        const size_t start = next.find_first_not_of(" \t");
+        if (start == std::string_view::npos) return false;
+        const size_t stop = std::min(next.find_first_of(" \t", start), next.size());
+        return try_parse_real(std::string(next.substr(start, stop - start))).has_value();
+    }
 
     // The next number as the 48-bit real it passes through.
     double next() {
@@ -41,6 +54,11 @@ public:
 
 private:
     static bool is_separator(char c) { return static_cast<unsigned char>(c) <= 32; }
+    static bool is_blank(std::string_view text) {
+        for (char c : text)
+            if (!is_separator(c)) return false;
+        return true;
+    }
 
     bool find_token() {
         for (;;) {
@@ -58,11 +76,15 @@ private:
     size_t position_ = 0;
 };
 
+void read_counted(TVector& vector, TNumber_Scanner& numbers) {
+    check_vector_size(vector.get_size());
+    for (std::int32_t i = 1; i <= vector.get_size(); ++i)
+        vector.set_value(i, numbers.next());
+}
+
 // The line that follows the common lines of a table of two or three columns ("Dimensions = X Y Z"),
 // whose columns are then written one after the other; a one-column vector has no such line, as ever.
 const char* const dimensions_key = "Dimensions";
-
-constexpr std::int32_t largest_read_count = std::numeric_limits<std::int16_t>::max();
 
 } // namespace
 
@@ -97,6 +119,7 @@ void TData_Vector::resize(std::int32_t count) {
         show_message(size_too_small_text);
         return;
     }
+    check_vector_size(count);
     for (int d = dimension_x; d <= dimension_z; ++d)
         if (d == dimension_y || has_dimension(d)) columns_[d].resize(static_cast<size_t>(count), 0.0f);
     set_size(count);
@@ -150,7 +173,7 @@ void TData_Vector::read_section(TText_Reader& file) {
         std::int32_t count = 0;
         while (counter.more()) {
             counter.next();
-            if (count == largest_read_count) throw ERangeError(range_check_error_text);
+            check_vector_size(std::int64_t{count} + 1);
             ++count;
         }
         resize(count);
@@ -159,10 +182,16 @@ void TData_Vector::read_section(TText_Reader& file) {
         return;
     }
     read_table_dimensions(file);
-    for (int d = dimension_x; d <= dimension_z; ++d) {
+    const int last = has_dimension(dimension_z) ? dimension_z : dimension_y;
+    for (int d = dimension_x; d <= last; ++d) {
         if (!has_dimension(d)) continue;
         current_dimension = d;
-        read_numbers(file);
+        TNumber_Scanner numbers(file);
+        read_counted(*this, numbers);
+        // Numbers the header does not count would be dropped without a word: the section is broken.
+        if (numbers.more_on_line() || (d == last && numbers.more_on_next_line()))
+            throw EInOutError(
+                format_text("Vector %s has more numbers than the %d its header counts", name.c_str(), size));
     }
     current_dimension = dimension_y;
 }
@@ -179,10 +208,8 @@ void TData_Vector::read_table_dimensions(TText_Reader& file) {
 }
 
 void TData_Vector::read_numbers(TText_Reader& file) {
-    if (size > largest_read_count) throw ERangeError(range_check_error_text);
     TNumber_Scanner numbers(file);
-    for (std::int32_t i = 1; i <= size; ++i)
-        set_value(i, numbers.next());
+    read_counted(*this, numbers);
 }
 
 void TData_Vector::write_section(TText_Writer& file) {

@@ -30,8 +30,9 @@ public:
     void compute_range(int dimension) override;
     void update() override;
     // Reads a project section after its header, and number files (which have no header) alike: a
-    // vector of unknown size first counts the numbers up to the end of the file. At most 32767
-    // numbers (ERangeError beyond); a token that is not a number raises EInOutError.
+    // vector of unknown size first counts the numbers up to the end of the file. At most
+    // largest_vector_size numbers (ERangeError beyond); a token that is not a number, and numbers
+    // beyond the header's count, raise EInOutError.
     void read_section(TText_Reader& file) override;
     void write_section(TText_Writer& file) override;
     // Reads size numbers from where the file stands, without common lines: how the decimals of pi

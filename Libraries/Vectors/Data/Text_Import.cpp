@@ -34,8 +34,7 @@ std::vector<int> letter_codes(std::string_view text) {
 std::unique_ptr<TData_Vector> text_vector(std::string_view text) {
     std::vector<int> codes = letter_codes(text);
     // The codes are what a number file of one code a line would hold, so the same limits apply.
-    if (codes.size() > static_cast<size_t>(std::numeric_limits<std::int16_t>::max()))
-        throw ERangeError(range_check_error_text);
+    check_vector_size(static_cast<std::int64_t>(codes.size()));
     auto vector = std::make_unique<TData_Vector>(-1);
     vector->resize(static_cast<std::int32_t>(codes.size()));
     vector->set_name("Text");

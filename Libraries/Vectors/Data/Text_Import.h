@@ -11,7 +11,7 @@
 std::vector<int> letter_codes(std::string_view text);
 
 // The text dialog's vector "Text". A text without letters leaves the size unknown (with the refused
-// resize's message); more than 32767 letters raise ERangeError, as for any number file.
+// resize's message); more letters than a vector holds raise ERangeError, as for any number file.
 std::unique_ptr<TData_Vector> text_vector(std::string_view text);
 
 // A text file, named after the file: read line by line, no further line once 30000 letters have been

@@ -98,8 +98,12 @@ bool TLindenmayer_Vector::set_parameter(const std::string& parameter, long doubl
     return true;
 }
 
+// Two elements a line: the largest drawing the budget allows is still a vector the reader takes back.
+static_assert(2LL * TLindenmayer_Budget{}.max_lines <= largest_vector_size);
+
 void TLindenmayer_Vector::read_section(TText_Reader& file) {
     TVector::read_section(file);
+    bool at_end = false;
     try {
         std::optional<std::int16_t> read_depth;
         std::optional<TReal48> read_angle;
@@ -128,6 +132,7 @@ void TLindenmayer_Vector::read_section(TText_Reader& file) {
                 line = file.read_line();
                 if (line == "[End]" || file.eof()) break;
             }
+            at_end = true;
             built = std::make_unique<TTree>(rule_lines, new_angle, new_depth);
         }
         // Nothing above changed the vector: it takes the section only once all of it was understood.
@@ -140,7 +145,10 @@ void TLindenmayer_Vector::read_section(TText_Reader& file) {
             set_size(new_size);
         }
     } catch (const std::exception&) {
-        // A section this kind cannot use is skipped as a whole; the vector stays as it was.
+        // A section this kind cannot use is skipped as a whole; the vector stays as it was, and the
+        // lines up to its end are not taken for the next vector.
+        while (!at_end && !file.eof())
+            at_end = trim_blanks(file.read_line()) == "[End]";
     }
 }
 

@@ -60,7 +60,6 @@ TVector_View::TVector_View(TVector_List& list, QWidget* parent) : QListWidget(pa
     setObjectName("DATA_Vectors");
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setUniformItemSizes(true);
     run_drag = [](QDrag* drag) { drag->exec(Qt::CopyAction); };
     show_icons();
     clipboard_has_text = [] {
@@ -97,6 +96,7 @@ void TVector_View::rebuild() {
         const QString name = QString::fromStdString(vector->get_name());
         auto* item = new QListWidgetItem(name, this);
         item->setData(name_role, name);
+        item->setToolTip(name);
         item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled);
         if (ratio > 1.0)
             item->setIcon(QIcon(vector_picture(*vector, edge, ratio)));
@@ -105,7 +105,28 @@ void TVector_View::rebuild() {
         item->setSelected(selected.contains(name));
     }
     rebuilding_ = false;
+    fit_grid_to_names();
     emit selection_changed_for_menus();
+}
+
+void TVector_View::fit_grid_to_names() {
+    if (!showing_icons()) return;
+    // Every cell as tall as the longest name needs wrapped to the cell's width, so that no name is cut:
+    // names often differ only at the end ("White Noise 1", "White Noise 2"). The style draws at most
+    // three lines under an icon; a longer name shows whole in its tooltip.
+    const int edge = vector_info().icon_size;
+    const int width = edge + 52;
+    const QFontMetrics metrics = fontMetrics();
+    int text_height = 2 * metrics.height();
+    for (int i = 0; i < count(); ++i) {
+        const QRect needed = metrics.boundingRect(QRect(0, 0, width - 8, 100000),
+                                                  Qt::TextWordWrap | Qt::TextWrapAnywhere, item(i)->text());
+        text_height = std::max(text_height, std::min(needed.height(), 3 * metrics.height()));
+    }
+    const QSize cell(width, edge + text_height + 8);
+    setGridSize(cell);
+    for (int i = 0; i < count(); ++i)
+        item(i)->setSizeHint(cell - QSize(2, 2));
 }
 
 TVector* TVector_View::add_vector(std::unique_ptr<TVector> vector) {
@@ -188,6 +209,7 @@ void TVector_View::item_renamed(QListWidgetItem* entry) {
         const QString name = QString::fromStdString(vector->get_name());
         entry->setText(name);
         entry->setData(name_role, name);
+        entry->setToolTip(name);
         list_.set_modified(true);
         rebuilding_ = false;
         vectors_changed();
@@ -288,14 +310,16 @@ void TVector_View::show_icons() {
     setWordWrap(true);
     const int edge = vector_info().icon_size;
     setIconSize(QSize(edge, edge));
-    setGridSize(QSize(edge + 52, edge + 2 * fontMetrics().height() + 8));
     setSpacing(2);
+    fit_grid_to_names();
     allow_dragging();
     if (items_.icons) items_.icons->setChecked(true);
 }
 
 void TVector_View::show_list() {
     setViewMode(QListView::ListMode);
+    for (int i = 0; i < count(); ++i)
+        item(i)->setSizeHint(QSize());
     setFlow(QListView::TopToBottom);
     setWrapping(false);
     setGridSize(QSize());

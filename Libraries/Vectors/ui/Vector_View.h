@@ -87,6 +87,7 @@ protected:
 private:
     void build_popup();
     void allow_dragging();
+    void fit_grid_to_names();
     void item_renamed(QListWidgetItem* item);
     void vectors_changed();
 

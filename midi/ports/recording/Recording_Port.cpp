@@ -56,3 +56,12 @@ std::unique_ptr<TMIDI_Port> TRecording_MIDI_Service::create_port(int device) {
     if (device < 0 || device >= device_count()) throw EMIDI_Port_Error("Invalid MIDI device number");
     return std::make_unique<TShared_Recording_Port>(*ports_[static_cast<size_t>(device)]);
 }
+
+void TRecording_MIDI_Service::add_port(int position, std::string name) {
+    ports_.insert(ports_.begin() + position, std::make_unique<TRecording_Port>(std::move(name)));
+}
+
+void TRecording_MIDI_Service::remove_port(int device) {
+    removed_.push_back(std::move(ports_.at(static_cast<size_t>(device))));
+    ports_.erase(ports_.begin() + device);
+}

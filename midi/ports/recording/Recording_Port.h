@@ -48,7 +48,12 @@ public:
     std::string product_name(int device) override;
     std::unique_ptr<TMIDI_Port> create_port(int device) override;
     TRecording_Port& port(int device) { return *ports_.at(static_cast<size_t>(device)); }
+    // Devices that come and go while the program runs; the numbers of the others move. A removed
+    // device's port stays alive for the port objects made before.
+    void add_port(int position, std::string name);
+    void remove_port(int device);
 
 private:
     std::vector<std::unique_ptr<TRecording_Port>> ports_;
+    std::vector<std::unique_ptr<TRecording_Port>> removed_;
 };

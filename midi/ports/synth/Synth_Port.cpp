@@ -1,6 +1,7 @@
 #include "Synth_Port.h"
 
 #include "Quiet_Standard_Error.h"
+#include "jack/Jack_Ports.h"
 #include "Text_File.h"
 
 #include <algorithm>
@@ -94,6 +95,12 @@ fluid_audio_driver_t* open_audio_output(TFluid_Synth& synth) {
     return nullptr;
 }
 
+bool plays_through_jack(TFluid_Synth& synth) {
+    char driver[32] = {};
+    return fluid_settings_copystr(synth.settings(), "audio.driver", driver, sizeof driver) == FLUID_OK &&
+           std::string(driver) == "jack";
+}
+
 class TSynth_Port : public TMIDI_Port {
 public:
     explicit TSynth_Port(std::string soundfont) : soundfont_(std::move(soundfont)) {}
@@ -108,26 +115,35 @@ public:
         if (!driver_)
             throw EMIDI_Port_Error("The Velutone synthesizer found no audio output (no sound device or "
                                    "sound server is available)");
+        // The library's JACK output neither notices nor survives the server going away.
+        jack_watch_ = plays_through_jack(*synth_) ? TJack_Server_Watch::open() : nullptr;
     }
 
     void close() override {
         if (!driver_) return;
         fluid_synth_all_sounds_off(synth_->synth(), -1);
-        delete_fluid_audio_driver(driver_);
+        // Closing the audio output of a JACK server that has gone ends the program inside the library;
+        // the dead output is left as it is instead.
+        if (!server_gone()) delete_fluid_audio_driver(driver_);
         driver_ = nullptr;
+        jack_watch_.reset();
     }
 
     bool is_open() const override { return driver_ != nullptr; }
 
     void send_short(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) override {
         if (!driver_) throw EMIDI_Port_Error("The Velutone synthesizer is not open");
+        if (server_gone()) throw EMIDI_Port_Error(jack_server_gone_text);
         synth_->send(status, data1, data2);
     }
 
 private:
+    bool server_gone() const { return jack_watch_ && jack_watch_->server_gone(); }
+
     std::string soundfont_;
     std::unique_ptr<TFluid_Synth> synth_;
     fluid_audio_driver_t* driver_ = nullptr;
+    std::unique_ptr<TJack_Server_Watch> jack_watch_;
 };
 
 void append_le(std::string& bytes, std::uint32_t value, int size) {
