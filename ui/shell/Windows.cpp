@@ -1,12 +1,26 @@
 #include "Windows.h"
 
+#include "Bitmap_Form.h"
+#include "Csv_Import_Dialog.h"
+#include "Data_Importers.h"
+#include "Data_Vector.h"
+#include "Insert_Text_Dialog.h"
+#include "Insert_function_Dialog.h"
+#include "Numgen.h"
 #include "Qt_User_Interface.h"
+#include "Transform_Dialog.h"
 #include "Vector_Choice.h"
 #include "Vector_Editor_Registry.h"
 #include "Vector_View.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QRadioButton>
 
 TWindows::TWindows(TGlobal& settings, TVector_Container& vectors, TQt_User_Interface* ui)
     : ui_(ui), main_(std::make_unique<TMain>(settings, vectors)) {
@@ -18,6 +32,7 @@ TWindows::TWindows(TGlobal& settings, TVector_Container& vectors, TQt_User_Inter
     register_editors();
     register_windows();
     register_shows();
+    register_importers();
     main_->set_requests(this);
     main_->vector_view().set_windows(this);
     main_->vector_choice().set_windows(this);
@@ -68,6 +83,130 @@ void TWindows::register_shows() {
     };
 }
 
+namespace {
+
+// A dialog's data vector as the palette adds it.
+std::unique_ptr<TVector> as_vector(std::unique_ptr<TData_Vector> vector) {
+    return vector;
+}
+
+std::vector<std::unique_ptr<TVector>> as_vectors(std::vector<std::unique_ptr<TData_Vector>> made) {
+    std::vector<std::unique_ptr<TVector>> vectors;
+    for (auto& vector : made)
+        vectors.push_back(std::move(vector));
+    return vectors;
+}
+
+// The converter window is shown while it works and closed once its vectors are handed over.
+std::vector<std::unique_ptr<TVector>> convert_picture(QWidget* parent, const std::string& path) {
+    TBitmap_Form form(parent);
+    try {
+        if (path.empty())
+            form.load_image(QGuiApplication::clipboard()->image());
+        else
+            form.load_file(path);
+        form.show();
+        return as_vectors(form.convert());
+    } catch (const std::exception& error) {
+        report_insert_error(path.empty() ? "clipboard" : path, error);
+        return {};
+    }
+}
+
+} // namespace
+
+void TWindows::register_importers() {
+    QWidget* parent = main_.get();
+    vector_makers_[TVector_Window::insert_text] = [parent]() -> std::unique_ptr<TVector> {
+        TInsert_Text_Dialog dialog({}, parent);
+        return dialog.exec() == QDialog::Accepted ? as_vector(dialog.vector()) : nullptr;
+    };
+    vector_makers_[TVector_Window::paste_text] = [parent]() -> std::unique_ptr<TVector> {
+        TInsert_Text_Dialog dialog(QGuiApplication::clipboard()->text(), parent);
+        return dialog.exec() == QDialog::Accepted ? as_vector(dialog.vector()) : nullptr;
+    };
+    vector_makers_[TVector_Window::insert_function] = [parent]() -> std::unique_ptr<TVector> {
+        TInsert_function_Dialog dialog(parent);
+        return dialog.exec() == QDialog::Accepted ? as_vector(dialog.vector()) : nullptr;
+    };
+    vector_makers_[TVector_Window::generate_numbers] = [parent]() -> std::unique_ptr<TVector> {
+        TNumgen dialog(parent);
+        return dialog.exec() == QDialog::Accepted ? as_vector(dialog.take_result()) : nullptr;
+    };
+    vectors_makers_[TVector_Window::paste_bitmap] = [parent](const std::string&) {
+        return convert_picture(parent, {});
+    };
+    vectors_makers_[TVector_Window::image_file] = [parent](const std::string& path) {
+        return convert_picture(parent, path);
+    };
+    vectors_makers_[TVector_Window::csv_file] = [parent](const std::string& path) {
+        std::vector<std::unique_ptr<TVector>> vectors;
+        try {
+            TCsv_Import_Dialog dialog(path, parent);
+            if (dialog.exec() == QDialog::Accepted) vectors.push_back(as_vector(dialog.take_result()));
+        } catch (const std::exception& error) {
+            report_insert_error(path, error);
+        }
+        return vectors;
+    };
+    transform_ = [this](TVector& vector) {
+        TTransform_Dialog dialog(main_->workspace().vectors(), &vector, main_.get());
+        dialog.exec();
+    };
+
+    // --show names: each dialog as it opens, over the project's vectors where it needs some.
+    shows_["transform"] = [this](const std::string&) -> QWidget* {
+        TVector_Container& vectors = main_->workspace().vectors();
+        auto* dialog = new TTransform_Dialog(
+            vectors, vectors.count() ? vectors.find_vector_by_index(0) : nullptr, main_.get());
+        dialog->functions()->setCurrentRow(0);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        return dialog;
+    };
+    shows_["text"] = [this](const std::string&) -> QWidget* {
+        auto* dialog = new TInsert_Text_Dialog("Numbers are music, and so are letters.", main_.get());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        return dialog;
+    };
+    shows_["function"] = [this](const std::string&) -> QWidget* {
+        auto* dialog = new TInsert_function_Dialog(main_.get());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        return dialog;
+    };
+    shows_["numgen"] = [this](const std::string& argument) -> QWidget* {
+        auto* dialog = new TNumgen(main_.get());
+        if (argument == "brown") dialog->noise_button(TNoise_Mode::brown)->setChecked(true);
+        if (argument == "white") dialog->noise_button(TNoise_Mode::white)->setChecked(true);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        return dialog;
+    };
+    // "image:PICTURE" shows the converter on a picture, halfway through its work.
+    shows_["image"] = [this](const std::string& argument) -> QWidget* {
+        if (argument.empty()) return nullptr;
+        auto* form = new TBitmap_Form(main_.get());
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        try {
+            form->load_file(argument);
+        } catch (const std::exception&) {
+            delete form;
+            return nullptr;
+        }
+        form->phase()->setText("Scanning");
+        form->progress()->setValue(50);
+        return form;
+    };
+    // "csv:FILE" shows the column dialog on a spreadsheet file.
+    shows_["csv"] = [this](const std::string& argument) -> QWidget* {
+        try {
+            auto* dialog = new TCsv_Import_Dialog(argument, main_.get());
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            return dialog;
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+    };
+}
+
 // ---- requests ----------------------------------------------------------------------------------------
 
 bool TWindows::offers(TWindow window) const {
@@ -85,13 +224,18 @@ bool TWindows::offers(TVector_Window window) const {
     case TVector_Window::plotter:
         return static_cast<bool>(plot_);
     default:
-        return vector_makers_.count(window) > 0;
+        return vector_makers_.count(window) > 0 || vectors_makers_.count(window) > 0;
     }
 }
 
 std::unique_ptr<TVector> TWindows::make_vector(TVector_Window window) {
     auto found = vector_makers_.find(window);
     return found == vector_makers_.end() ? nullptr : found->second();
+}
+
+std::vector<std::unique_ptr<TVector>> TWindows::make_vectors(TVector_Window window, const std::string& path) {
+    if (auto found = vectors_makers_.find(window); found != vectors_makers_.end()) return found->second(path);
+    return TVector_Windows::make_vectors(window, path);
 }
 
 void TWindows::transform(TVector& vector) {

@@ -42,6 +42,8 @@ public:
     // TVector_Windows
     bool offers(TVector_Window window) const override;
     std::unique_ptr<TVector> make_vector(TVector_Window window) override;
+    std::vector<std::unique_ptr<TVector>> make_vectors(TVector_Window window,
+                                                       const std::string& path) override;
     void transform(TVector& vector) override;
     void plot(const std::vector<TVector*>& vectors) override;
 
@@ -49,6 +51,8 @@ private:
     void register_windows();
     void register_editors();
     void register_shows();
+    // The dialogs that bring numbers in, the transform dialog, and their --show names.
+    void register_importers();
 
     using TOpener = std::function<void(int argument)>;
     using TVector_Maker = std::function<std::unique_ptr<TVector>()>;
@@ -62,6 +66,9 @@ private:
     std::map<TWindow, TOpener> openers_;
     // The palette's dialogs that make a vector, and the two vector-list windows.
     std::map<TVector_Window, TVector_Maker> vector_makers_;
+    // The dialogs that give several vectors or work on a file.
+    using TVectors_Maker = std::function<std::vector<std::unique_ptr<TVector>>(const std::string& path)>;
+    std::map<TVector_Window, TVectors_Maker> vectors_makers_;
     std::function<void(TVector&)> transform_;
     std::function<void(const std::vector<TVector*>&)> plot_;
     // --show names.

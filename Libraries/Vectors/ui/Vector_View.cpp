@@ -2,11 +2,8 @@
 
 #include "Data_Vector.h"
 #include "Exceptions.h"
-#include "Image_Converter.h"
-#include "Image_Pixel_Source.h"
 #include "Qt_Canvas.h"
 #include "String_Functions.h"
-#include "Text_Import.h"
 #include "User_Interface.h"
 #include "Vector_Info.h"
 #include "Window_Messages.h"
@@ -234,26 +231,17 @@ void TVector_View::select_all() {
 }
 
 void TVector_View::paste_text() {
-    if (!clipboard_has_text()) return;
-    std::string text = QGuiApplication::clipboard()->text().toStdString();
-    try {
-        if (auto vector = text_vector(text)) add_vector(std::move(vector));
-    } catch (const std::exception& error) {
-        show_message(error_text(error));
-    }
+    if (!clipboard_has_text() || !offers(TVector_Window::paste_text)) return;
+    for (auto& vector : windows_->make_vectors(TVector_Window::paste_text, {}))
+        add_vector(std::move(vector));
 }
 
 void TVector_View::paste_bitmap() {
-    if (!clipboard_has_bitmap()) return;
-    QImage image = QGuiApplication::clipboard()->image();
-    try {
-        TBusy_Cursor busy;
-        auto results = convert_image(TImage_Pixel_Source(image));
-        for (auto it = results.rbegin(); it != results.rend(); ++it)
-            if (*it) add_vector(std::move(*it));
-    } catch (const std::exception& error) {
-        show_message(error_text(error));
-    }
+    if (!clipboard_has_bitmap() || !offers(TVector_Window::paste_bitmap)) return;
+    // The clipboard's picture joins the list with its last vector first.
+    auto results = windows_->make_vectors(TVector_Window::paste_bitmap, {});
+    for (auto it = results.rbegin(); it != results.rend(); ++it)
+        if (*it) add_vector(std::move(*it));
 }
 
 void TVector_View::convert_selected(int dimension) {
@@ -273,6 +261,8 @@ void TVector_View::convert_selected(int dimension) {
 
 void TVector_View::transform_selected() {
     TVector* vector = selected_vector();
+    // Edit > Transform is there as soon as the list has a vector; the dialog then starts on the first.
+    if (!vector && list_.vectors().count() > 0) vector = list_.vectors().find_vector_by_index(0);
     if (!vector || !offers(TVector_Window::transform)) return;
     windows_->transform(*vector);
     redraw();
@@ -443,7 +433,8 @@ QMenu* TVector_View::prepared_popup() {
          {items_.rename, items_.remove, items_.assign, items_.edit, items_.plot, items_.color})
         action->setEnabled(chosen);
     items_.transform->setEnabled(chosen && offers(TVector_Window::transform));
-    const bool text = clipboard_has_text(), bitmap = clipboard_has_bitmap();
+    const bool text = clipboard_has_text() && offers(TVector_Window::paste_text);
+    const bool bitmap = clipboard_has_bitmap() && offers(TVector_Window::paste_bitmap);
     items_.paste->setEnabled(text || bitmap);
     items_.text->setEnabled(text);
     items_.bitmap->setEnabled(bitmap);
