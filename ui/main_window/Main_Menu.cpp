@@ -242,3 +242,8 @@ void TMain_Menu::window_hidden(TWindow window) {
     for (auto& [shown, item] : window_items_)
         if (shown == window) item->setChecked(false);
 }
+
+void TMain_Menu::window_shown(TWindow window) {
+    for (auto& [shown, item] : window_items_)
+        if (shown == window && item->isCheckable()) item->setChecked(true);
+}

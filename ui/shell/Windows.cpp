@@ -4,14 +4,19 @@
 #include "Csv_Import_Dialog.h"
 #include "Data_Importers.h"
 #include "Data_Vector.h"
+#include "Event_List_Window.h"
 #include "Insert_Text_Dialog.h"
 #include "Insert_function_Dialog.h"
+#include "Main_Menu.h"
 #include "Numgen.h"
+#include "Piano_Roll_Form.h"
 #include "Qt_User_Interface.h"
 #include "Transform_Dialog.h"
 #include "Vector_Choice.h"
 #include "Vector_Editor_Registry.h"
+#include "Vector_Plotter.h"
 #include "Vector_View.h"
+#include "Window_Messages.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -36,9 +41,19 @@ TWindows::TWindows(TGlobal& settings, TVector_Container& vectors, TQt_User_Inter
     main_->set_requests(this);
     main_->vector_view().set_windows(this);
     main_->vector_choice().set_windows(this);
+    main_->workspace().add_observer(this);
+    main_->workspace().vector_list().on_removed = [this](TVector& vector) {
+        if (plotter_) plotter_->remove_vector_from_plot(vector.get_name());
+    };
 }
 
 TWindows::~TWindows() {
+    main_->workspace().remove_observer(this);
+    main_->workspace().vector_list().on_removed = {};
+    // The views go before the workspace whose piece they show.
+    plotter_.reset();
+    event_list_.reset();
+    piano_roll_.reset();
     if (ui_) {
         ui_->set_handler({});
         ui_->set_window(nullptr);
@@ -51,6 +66,76 @@ void TWindows::start(const std::string& project, bool play) {
 
 void TWindows::posted(const TPosted_Message& message) {
     main_->handle_posted(message);
+    if (message.message != msg_song_position) return;
+    if (event_list_) event_list_->show_event(static_cast<int>(message.first));
+    if (piano_roll_) piano_roll_->show_position(static_cast<std::int32_t>(message.second));
+}
+
+// ---- the views of the piece ------------------------------------------------------------------------
+
+TPlotter& TWindows::plotter() {
+    if (!plotter_) plotter_ = std::make_unique<TPlotter>();
+    return *plotter_;
+}
+
+TEvent_List_Window& TWindows::event_list() {
+    if (!event_list_) event_list_ = std::make_unique<TEvent_List_Window>(main_->workspace().events());
+    return *event_list_;
+}
+
+TPiano_Roll_Form& TWindows::piano_roll() {
+    if (!piano_roll_) {
+        TWorkspace& ws = main_->workspace();
+        piano_roll_ = std::make_unique<TPiano_Roll_Form>(ws.events(), &ws.provenance());
+        const TWorkspace_Controls& controls = ws.controls();
+        if (controls.tonica_selection >= 0 &&
+            controls.tonica_selection < static_cast<int>(controls.tonicas.size()))
+            piano_roll_->set_roll_tonica(controls.tonica_selection,
+                                         controls.tonicas[static_cast<size_t>(controls.tonica_selection)]);
+        give_roll_channel_names();
+        piano_roll_->repaint_roll();
+    }
+    return *piano_roll_;
+}
+
+void TWindows::give_roll_channel_names() {
+    const TMIDI_Composition& piece = main_->workspace().composition();
+    for (int c = 1; c <= TMIDI_Composition::channel_count; ++c)
+        piano_roll_->set_legend_name(c, piece.channel(c).has_notes() ? piece.channel(c).channel_name() : "");
+}
+
+void TWindows::event_list_changed() {
+    if (event_list_ && event_list_->isVisible()) event_list_->fill_view();
+    if (!piano_roll_) return;
+    give_roll_channel_names();
+    piano_roll_->repaint_roll();
+}
+
+void TWindows::piece_cleared() {
+    if (plotter_ && plotter_->isVisible()) plotter_->close();
+    if (plotter_) plotter_->clear_plot();
+}
+
+void TWindows::tonica_changed(int pitch_class, const std::string& name) {
+    if (piano_roll_) piano_roll_->set_roll_tonica(pitch_class, name);
+}
+
+void TWindows::vectors_changed() {
+    if (!plotter_) return;
+    // A vector may have left the container without passing the vector list (a project read anew).
+    TVector_Container& vectors = main_->workspace().vectors();
+    plotter_->forget_vectors_unless([&vectors](const TVector* v) {
+        for (int i = 0; i < vectors.count(); ++i)
+            if (vectors.find_vector_by_index(i) == v) return true;
+        return false;
+    });
+    if (plotter_->isVisible()) plotter_->replot();
+}
+
+bool TWindows::composed() {
+    TWorkspace& ws = main_->workspace();
+    ws.set_regenerate();
+    return ws.compose();
 }
 
 // ---- what each window needs -----------------------------------------------------------------------
@@ -62,6 +147,36 @@ void TWindows::register_editors() {
 void TWindows::register_windows() {
     // One entry per window: openers_[TWindow::...] = [this](int argument) { ... };
     // Palette dialogs: vector_makers_[TVector_Window::...] = [this] { return ...; };
+    openers_[TWindow::plotter] = [this](int on) {
+        if (on)
+            plotter().add_vector_to_plot(nullptr);
+        else if (plotter_)
+            plotter_->close();
+    };
+    openers_[TWindow::event_list] = [this](int on) {
+        if (!on) {
+            if (event_list_) event_list_->hide();
+            return;
+        }
+        event_list().show();
+        event_list().raise();
+    };
+    openers_[TWindow::piano_roll] = [this](int on) {
+        if (!on) {
+            if (piano_roll_) piano_roll_->hide();
+            return;
+        }
+        piano_roll().show();
+        piano_roll().raise();
+    };
+    plot_ = [this](const std::vector<TVector*>& vectors) {
+        TPlotter& window = plotter();
+        window.add_vector_to_plot(nullptr);
+        for (TVector* vector : vectors)
+            window.add_vector_to_plot(vector);
+        window.replot();
+        main_->menu().window_shown(TWindow::plotter);
+    };
 }
 
 void TWindows::register_shows() {
@@ -80,6 +195,24 @@ void TWindows::register_shows() {
         if (auto* preview = editor_ ? editor_->findChild<QAbstractButton*>("Button_Preview") : nullptr)
             preview->click();
         return editor_.get();
+    };
+    shows_["plotter"] = [this](const std::string&) -> QWidget* {
+        TVector_Container& vectors = main_->workspace().vectors();
+        std::vector<TVector*> all;
+        for (int i = 0; i < vectors.count(); ++i)
+            all.push_back(vectors.find_vector_by_index(i));
+        plot(all);
+        return plotter_.get();
+    };
+    shows_["event-list"] = [this](const std::string&) -> QWidget* {
+        composed();
+        open(TWindow::event_list, 1);
+        return event_list_.get();
+    };
+    shows_["piano-roll"] = [this](const std::string&) -> QWidget* {
+        composed();
+        open(TWindow::piano_roll, 1);
+        return piano_roll_.get();
     };
 }
 

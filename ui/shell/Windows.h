@@ -14,9 +14,12 @@
 #include <vector>
 
 class QDialog;
+class TEvent_List_Window;
+class TPiano_Roll_Form;
+class TPlotter;
 class TQt_User_Interface;
 
-class TWindows : public TWindow_Requests, public TVector_Windows {
+class TWindows : public TWindow_Requests, public TVector_Windows, private TWorkspace_View {
 public:
     // Without a Qt seam (some tests) posted messages are not wired.
     TWindows(TGlobal& settings, TVector_Container& vectors, TQt_User_Interface* ui);
@@ -47,7 +50,21 @@ public:
     void transform(TVector& vector) override;
     void plot(const std::vector<TVector*>& vectors) override;
 
+    // The views of the piece, made on first use.
+    TPlotter& plotter();
+    TEvent_List_Window& event_list();
+    TPiano_Roll_Form& piano_roll();
+
 private:
+    // TWorkspace_View: what the views of the piece hear from the workspace.
+    void event_list_changed() override;
+    void piece_cleared() override;
+    void tonica_changed(int pitch_class, const std::string& name) override;
+    void vectors_changed() override;
+    void give_roll_channel_names();
+    // What --show draws with the piece composed (false when there is no music).
+    bool composed();
+
     void register_windows();
     void register_editors();
     void register_shows();
@@ -75,4 +92,7 @@ private:
     std::map<std::string, TShow> shows_;
     // Secondary windows follow as members here, each made the first time it is asked for; they are
     // declared after main_ so that they go before it.
+    std::unique_ptr<TPlotter> plotter_;
+    std::unique_ptr<TEvent_List_Window> event_list_;
+    std::unique_ptr<TPiano_Roll_Form> piano_roll_;
 };

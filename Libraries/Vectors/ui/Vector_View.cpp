@@ -122,8 +122,11 @@ void TVector_View::fit_grid_to_names() {
     }
     const QSize cell(width, edge + text_height + 8);
     setGridSize(cell);
-    for (int i = 0; i < count(); ++i)
+    for (int i = 0; i < count(); ++i) {
         item(i)->setSizeHint(cell - QSize(2, 2));
+        // Under its icon, however many lines its neighbours need.
+        item(i)->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
 }
 
 TVector* TVector_View::add_vector(std::unique_ptr<TVector> vector) {
@@ -308,8 +311,10 @@ void TVector_View::show_icons() {
 
 void TVector_View::show_list() {
     setViewMode(QListView::ListMode);
-    for (int i = 0; i < count(); ++i)
+    for (int i = 0; i < count(); ++i) {
         item(i)->setSizeHint(QSize());
+        item(i)->setData(Qt::TextAlignmentRole, QVariant());
+    }
     setFlow(QListView::TopToBottom);
     setWrapping(false);
     setGridSize(QSize());
