@@ -3,9 +3,11 @@
 #include "Checked.h"
 #include "Colors.h"
 #include "MIDI_Out_File.h"
+#include "MusicXML_Writer.h"
 #include "Note_Names.h"
 #include "Number_Text.h"
 #include "Patch_Names.h"
+#include "Pitch_Spelling.h"
 #include "Project_File.h"
 #include "Scale_Container.h"
 #include "String_Functions.h"
@@ -53,6 +55,7 @@ TExport_Kind export_kind(const std::string& path) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (extension == ".mid" || extension == ".midi") return TExport_Kind::midi;
     if (extension == ".wav") return TExport_Kind::wav;
+    if (extension == ".musicxml" || extension == ".mxl") return TExport_Kind::musicxml;
     return TExport_Kind::none;
 }
 
@@ -229,6 +232,8 @@ bool TWorkspace::write_file(const std::string& path) {
             return export_midi(path);
         case TExport_Kind::wav:
             return render_wav(path);
+        case TExport_Kind::musicxml:
+            return export_musicxml(path);
         case TExport_Kind::none:
             break;
         }
@@ -274,6 +279,20 @@ bool TWorkspace::export_midi(const std::string& path) {
     regenerate_ = true;
     if (!compose()) return false;
     TMIDI_Out_File(path).write_midi_file(events_);
+    return true;
+}
+
+bool TWorkspace::export_musicxml(const std::string& path) {
+    regenerate_ = true;
+    if (!compose()) return false;
+    int fifths = 0;
+    if (const TMusical_Scale* scale = composition_.scale()) {
+        std::array<bool, 12> members{};
+        for (int n = 0; n < 12; ++n) members[static_cast<size_t>(n)] = scale->is_member(n);
+        fifths = key_fifths(scale->tonica(), members);
+    }
+    const std::string title = file_name_.empty() ? std::string("Untitled") : strip_extension(file_part(file_name_));
+    write_musicxml(path, make_score(events_, fifths), title);
     return true;
 }
 

@@ -74,7 +74,7 @@ public:
 
 // What a file name asks write_file for, by its extension without regard to case: ".mid" and ".midi"
 // a Standard MIDI File, ".wav" audio, anything else the project.
-enum class TExport_Kind { none, midi, wav };
+enum class TExport_Kind { none, midi, wav, musicxml };
 TExport_Kind export_kind(const std::string& path);
 
 // What the Amount field tells before anything is generated: the length of the piece its controls
@@ -115,6 +115,8 @@ public:
     // Both answer false when there was no music, so nothing was written. A playing piece is paused
     // and rewound first: the timer must not read the event list while it is made anew.
     bool export_midi(const std::string& path);
+    // The piece as a score for notation programs (".musicxml", or compressed ".mxl").
+    bool export_musicxml(const std::string& path);
     bool render_wav(const std::string& path);
 
     // Settings controls. The window's edits arrive here; a meter field that is a valid number is the
