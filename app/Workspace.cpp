@@ -10,6 +10,7 @@
 #include "Pitch_Spelling.h"
 #include "Project_File.h"
 #include "Scale_Container.h"
+#include "Scale_File.h"
 #include "String_Functions.h"
 #include "User_Folders.h"
 #include "Vector_Info.h"
@@ -98,7 +99,7 @@ void TWorkspace::start_up() {
     load_patch_names(settings_.program_dir() + "Patch.ini");
     try {
         // A tone scale the user edited lives in their own folder, the program folder may be read-only.
-        load_tone_scales(user_or_program_file(settings_.program_dir(), "Scale.ini"));
+        load_tone_scales(user_or_program_file(settings_.program_dir(), scale_file_name, settings_.user_data_dir()));
     } catch (const std::exception& error) {
         show_message(error.what());
     }
@@ -311,7 +312,7 @@ bool TWorkspace::render_wav(const std::string& path) {
         if (e->status_byte() == 0xFF || !player_.channel_on(e->channel())) continue;
         messages.push_back({e->time(), e->status_byte(), e->byte1(), e->byte2()});
     }
-    ::render_wav(messages, player_.period(), soundfont, path);
+    ::render_wav(messages, player_.period(), soundfont, path, synth_settings().sample_rate);
     return true;
 }
 
@@ -423,6 +424,25 @@ void TWorkspace::select_first_scale() {
         throw EApplication_Error(format_text("Could not select scale #%d", selection));
     changed();
     composition_.set_scale(scale_container().scale_at(selection));
+}
+
+void TWorkspace::tone_scales_edited(int row) {
+    try {
+        save_scale_file(scale_container(), settings_.program_dir(), settings_.user_data_dir());
+    } catch (const std::exception& error) {
+        show_message(error_report("Cannot write: ", settings_.program_dir() + scale_file_name, error));
+    }
+    changed();
+    controls_.tone_scales.clear();
+    for (int i = 0; i < scale_container().count(); ++i) controls_.tone_scales.push_back(scale_container().name_at(i));
+    const int selection = row >= 0 && row < scale_container().count() ? row : 0;
+    if (controls_.tone_scales.empty()) {
+        controls_.tone_scale_selection = -1;
+        notify([](TWorkspace_View& v) { v.controls_changed(); });
+        return;
+    }
+    tone_scale_changed(selection);
+    select_scale_by_name(controls_.tone_scales[static_cast<size_t>(selection)]);
 }
 
 void TWorkspace::tone_scale_changed(int selection) {
@@ -715,7 +735,10 @@ void TWorkspace::play() {
             return;
         }
         const int chosen = controls_.soundcard_selection;
-        if (!mark_ports()) {
+        const bool any_open = mark_ports();
+        // The built-in synthesizer without audio output says why, which is worth more than "no ports".
+        const bool synth_failed = chosen >= 0 && player_.port_name(chosen) == synth_port_name;
+        if (!any_open && !synth_failed) {
             show_message(no_free_port_text);
             stop();
             return;

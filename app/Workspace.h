@@ -131,6 +131,9 @@ public:
     void select_scale_by_name(const std::string& name, const std::string& transposition = {});
     void apply_tonica();
     void tone_scale_changed(int selection);
+    // After the tone-scale editor's OK: the list is written where the user may write, the selector
+    // refilled and row (or the first scale) chosen as if picked there.
+    void tone_scales_edited(int row);
     void tempo_changed(int position);
     // The length of the piece in thirty-second notes; ERangeError, naming the Amount that fits, beyond
     // longest_piece.
