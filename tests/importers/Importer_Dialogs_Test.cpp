@@ -94,8 +94,10 @@ TEST_F(Importer_Dialogs, TransformProposesFunctionAndVectorAsTheNameAndEnablesTh
     ASSERT_EQ(dialog.functions()->count(), 11);
     ASSERT_EQ(dialog.vectors()->count(), 3);
     EXPECT_FALSE(dialog.vectors()->item(0)->icon().isNull());
+    EXPECT_FALSE(dialog.apply_button()->isEnabled()) << "no function chosen yet";
 
     dialog.functions()->setCurrentRow(0);
+    EXPECT_TRUE(dialog.apply_button()->isEnabled());
     EXPECT_EQ(dialog.name_field()->text(), "Mirror (melody)");
     struct TCase {
         TVector* vector;

@@ -94,7 +94,7 @@ void TWindows::start(const std::string& project, bool play) {
 void TWindows::show_splash(bool project_named) {
     TGlobal& settings = main_->settings();
     const std::string music = splash_music_file(settings.splash_music(), settings.program_dir(), project_named);
-    splash_ = std::make_unique<TSplash_Screen>(music, find_soundfont(soundfont_setting()));
+    splash_ = std::make_unique<TSplash_Screen>(music, find_soundfont());
     splash_->show();
     QCoreApplication::processEvents();
     // The piece named at start begins to play when the main window is first activated: the splash
@@ -282,6 +282,7 @@ void TWindows::register_windows() {
         window.replot();
         main_->menu().window_shown(TWindow::plotter);
     };
+    register_music_windows();
 }
 
 void TWindows::register_shows() {
@@ -338,6 +339,7 @@ void TWindows::register_shows() {
         open(TWindow::piano_roll, 1);
         return piano_roll_.get();
     };
+    register_music_shows();
 }
 
 namespace {

@@ -87,6 +87,13 @@ private:
     bool filter_event(QObject* watched, QEvent* event);
     // The dialogs that bring numbers in, the transform dialog, and their --show names.
     void register_importers();
+    // The music editors and the preferences (Music_Windows.cpp).
+    void register_music_windows();
+    void register_music_shows();
+    void edit_aspect(int aspect);
+    void edit_channel(int channel);
+    void edit_tone_scales();
+    void edit_preferences();
 
     using TOpener = std::function<void(int argument)>;
     using TVector_Maker = std::function<std::unique_ptr<TVector>()>;
@@ -116,4 +123,6 @@ private:
     std::unique_ptr<TPlotter> plotter_;
     std::unique_ptr<TEvent_List_Window> event_list_;
     std::unique_ptr<TPiano_Roll_Form> piano_roll_;
+    // A modal dialog drawn for --show, kept until the program ends.
+    std::unique_ptr<QWidget> shown_dialog_;
 };

@@ -47,7 +47,7 @@ TInsert_Text_Dialog::TInsert_Text_Dialog(const QString& text, QWidget* parent) :
     layout->addWidget(tools_);
     layout->addWidget(editor_, 1);
     layout->addWidget(buttons);
-    resize(420, 320);
+    setFixedSize(420, 320);
 }
 
 std::unique_ptr<TData_Vector> TInsert_Text_Dialog::vector() const {
