@@ -108,6 +108,8 @@ void TWindows::show_splash(bool project_named) {
 
 void TWindows::show_wizard_at_start(bool project_named) {
     wizard().start_up(project_named);
+    // The splash stays in front until its music ends.
+    if (splash_ && splash_->isVisible()) splash_->raise();
 }
 
 TWizard& TWindows::wizard() {
