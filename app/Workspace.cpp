@@ -110,6 +110,8 @@ void TWorkspace::start_up() {
 
 bool TWorkspace::new_piece() {
     if (!query_save()) return false;
+    // Before the vectors go, so that nothing shows them any more.
+    notify([](TWorkspace_View& v) { v.piece_cleared(); });
     file_name_.clear();
     caption_ = application_title;
     notify([](TWorkspace_View& v) { v.caption_changed(); });
@@ -481,6 +483,8 @@ void TWorkspace::select_scale_by_name(const std::string& name, const std::string
     tonica &= 0x7F;
     controls_.tonica_selection = tonica < 12 ? tonica : -1;
     notify([](TWorkspace_View& v) { v.controls_changed(); });
+    if (controls_.tonica_selection >= 0)
+        notify([tonica, this](TWorkspace_View& v) { v.tonica_changed(tonica, controls_.tonicas[tonica]); });
 }
 
 void TWorkspace::apply_tonica() {
@@ -489,6 +493,8 @@ void TWorkspace::apply_tonica() {
         return;
     int pitch_class = note_to_MIDI(controls_.tonicas[static_cast<size_t>(controls_.tonica_selection)]) % 12;
     if (TMusical_Scale* scale = composition_.scale()) scale->set_tonica(pitch_class);
+    const std::string name = controls_.tonicas[static_cast<size_t>(controls_.tonica_selection)];
+    notify([pitch_class, &name](TWorkspace_View& v) { v.tonica_changed(pitch_class, name); });
 }
 
 void TWorkspace::tempo_changed(int position) {
@@ -545,13 +551,15 @@ bool TWorkspace::compose() {
         }};
         read_settings_controls();
         events_.clear_events();
+        provenance_.clear();
         transport_.gauge_max = composition_.music_channel_count() * piece_.measures;
         std::int16_t length = song_length(piece_.beats, piece_.denominator_index, piece_.measures);
         transport_.position_max = length;
         // What plays is the scale the selector shows, also right after a project was read.
         tone_scale_changed(controls_.tone_scale_selection);
         apply_tonica();
-        result = composition_.generate_music(length, events_, settings_.user_name(), settings_.user_company());
+        result = composition_.generate_music(length, events_, settings_.user_name(), settings_.user_company(),
+                                              &provenance_);
         regenerate_ = false;
         notify([](TWorkspace_View& v) { v.event_list_changed(); });
         result = result && events_.count() > 0;

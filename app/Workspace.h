@@ -7,6 +7,7 @@
 #include "Global_Refs.h"
 #include "MIDI_Composition.h"
 #include "MIDI_Container.h"
+#include "Note_Provenance.h"
 #include "Piece_Settings.h"
 #include "Player.h"
 #include "User_Interface.h"
@@ -65,6 +66,10 @@ public:
     virtual void recent_files_changed() {}
     virtual void busy(bool /*on*/) {}
     virtual void event_list_changed() {}
+    // A new, empty piece is about to replace the old one; its vectors are still there.
+    virtual void piece_cleared() {}
+    // The tonica the piece's scale starts from, as a pitch class 0..11 and its note name.
+    virtual void tonica_changed(int /*pitch_class*/, const std::string& /*name*/) {}
 };
 
 // What a file name asks write_file for, by its extension without regard to case: ".mid" and ".midi"
@@ -87,6 +92,9 @@ public:
     // The sixteen channel rows' names and patches, for front ends.
     static std::string aspect_name(int aspect);
     void set_view(TWorkspace_View* view) { view_ = view; }
+    // Further views told the same as the main one (secondary windows); not owned.
+    void add_observer(TWorkspace_View* observer) { observers_.push_back(observer); }
+    void remove_observer(TWorkspace_View* observer) { std::erase(observers_, observer); }
 
     // Pieces and files.
     bool new_piece();
@@ -177,6 +185,8 @@ public:
     const TTransport_State& transport() const { return transport_; }
     TMIDI_Composition& composition() { return composition_; }
     TMIDI_Container& events() { return events_; }
+    // Where each note-on of events() came from; filled by the same generation.
+    const TGeneration_Record& provenance() const { return provenance_; }
     TPlayer& player() { return player_; }
     TVector_List& vector_list() { return vector_list_; }
     TVector_Container& vectors() { return vectors_; }
@@ -196,6 +206,8 @@ private:
     void apply_global_read(const struct TGlobal_Read& read);
     template <class F> void notify(F&& call) {
         if (view_) call(*view_);
+        for (TWorkspace_View* observer : observers_)
+            call(*observer);
     }
 
     TGlobal& settings_;
@@ -203,8 +215,10 @@ private:
     TVector_List vector_list_;
     TMIDI_Composition composition_;
     TMIDI_Container events_;
+    TGeneration_Record provenance_;
     TPlayer player_;
     TWorkspace_View* view_ = nullptr;
+    std::vector<TWorkspace_View*> observers_;
     TWorkspace_Controls controls_;
     TTransport_State transport_;
     bool regenerate_ = false;

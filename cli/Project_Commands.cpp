@@ -63,12 +63,16 @@ void print_info(TWorkspace& workspace) {
     }
 }
 
-void print_events(TWorkspace& workspace) {
+// With provenance, every line gets the extra columns of where a note-on came from (empty for the rest).
+void print_events(TWorkspace& workspace, bool provenance) {
     const TMIDI_Container& events = workspace.events();
     for (int i = 0; i < events.count(); ++i) {
         TEvent_Row row = event_row(*events.event_at(i));
-        std::printf("%s\t%s\t%s\t%s\t%s\t%s\n", row.time.c_str(), row.channel.c_str(), row.event.c_str(),
+        std::printf("%s\t%s\t%s\t%s\t%s\t%s", row.time.c_str(), row.channel.c_str(), row.event.c_str(),
                     row.byte1.c_str(), row.byte2.c_str(), row.text.c_str());
+        if (provenance)
+            std::printf("\t%s", provenance_columns_text(workspace.provenance().find(events.event_at(i))).c_str());
+        std::printf("\n");
     }
     std::printf("# %d events, last time %d\n", events.count(), events.last_time());
 }
@@ -143,6 +147,10 @@ void add_project_commands(CLI::App& app) {
 
     auto* events = app.add_subcommand("events", "Compose a project and list its MIDI events");
     events->add_option("PROJECT", project, "Project file (.vlt)")->required();
+    static bool provenance = false;
+    events->add_flag("--provenance", provenance,
+                     "Add where each note came from: pitch vector, element, value, note, velocity, duration "
+                     "and onset vectors");
     events->callback([] {
         TWorkspace& workspace = cli_workspace();
         if (!cli_load(project)) {
@@ -151,7 +159,7 @@ void add_project_commands(CLI::App& app) {
         }
         workspace.set_regenerate();
         if (!workspace.compose()) command_exit_status() = exit_failed;
-        print_events(workspace);
+        print_events(workspace, provenance);
     });
 
     auto* save = app.add_subcommand("save", "Load a project and save it: OUT.mid exports MIDI, OUT.wav renders audio, "

@@ -3,6 +3,8 @@
 #include "Checked.h"
 #include "MIDI_Container.h"
 #include "Musical_Scale.h"
+#include "Note_Names.h"
+#include "Note_Provenance.h"
 #include "Number_Text.h"
 #include "Patch_Names.h"
 #include "String_Functions.h"
@@ -31,12 +33,15 @@ struct TAspect_Reading {
         return vector->value_at(index);
     }
 
-    // The value at index mapped onto lo..lo+range, or clamped to lo..hi without rescale.
-    std::int32_t mapped(std::int32_t index, std::int32_t lo, std::int32_t range, std::int32_t hi) const {
-        long double x = value(index);
+    // x mapped onto lo..lo+range, or clamped to lo..hi without rescale.
+    std::int32_t map(long double x, std::int32_t lo, std::int32_t range, std::int32_t hi) const {
         if (settings.rescale) return rescale_value(lo, range, x, vector->get_min(), vector->get_max());
         return clamp_value(lo, hi, x);
     }
+    std::int32_t mapped(std::int32_t index, std::int32_t lo, std::int32_t range, std::int32_t hi) const {
+        return map(value(index), lo, range, hi);
+    }
+    std::string vector_name() const { return vector ? vector->get_name() : std::string(); }
 };
 
 std::int32_t duration_from_list(const TAspect_Reading& duration, const std::vector<std::uint8_t>& limits,
@@ -98,7 +103,8 @@ void TMIDI_Channel::set_aspect(std::unique_ptr<TMIDI_Aspect> replacement) {
     place = std::move(replacement);
 }
 
-void TMIDI_Channel::generate_channel(std::int32_t end_time, TMIDI_Container& events) const {
+void TMIDI_Channel::generate_channel(std::int32_t end_time, TMIDI_Container& events,
+                                     TGeneration_Record* record) const {
     const TMIDI_Aspect& notes_aspect = aspect(aspect_notes);
     if (!notes_aspect.vector()) return;
     if (!scale_) throw EApplication_Error("No tone scale is selected for channel " + name_);
@@ -137,7 +143,9 @@ void TMIDI_Channel::generate_channel(std::int32_t end_time, TMIDI_Container& eve
     std::int32_t stalled = 0;
 
     while (more) {
-        const int position = notes.mapped(i, N.minimum, top, N.maximum);
+        // Read once: some kinds give their elements only in increasing order.
+        const long double raw = notes.value(i);
+        const int position = notes.map(raw, N.minimum, top, N.maximum);
         const int note = scale_->note_for_index(position);
 
         std::int32_t dur = D.default_value;
@@ -151,7 +159,12 @@ void TMIDI_Channel::generate_channel(std::int32_t end_time, TMIDI_Container& eve
         if (time.vector) t = time.mapped(i, t_min, t_range, t_max);
         if (t > end) t = end;
 
-        events.insert_after_equals(std::make_unique<TNote_On>(t, number_, note, velocity));
+        auto note_on = std::make_unique<TNote_On>(t, number_, note, velocity);
+        if (record)
+            record->add(note_on.get(), {number_, name_, notes.vector_name(), notes.settings.dimension,
+                                        notes.vector->wrapped_index(i), raw, note, MIDI_to_note(note),
+                                        note_on->byte2(), duration.vector_name(), time.vector_name()});
+        events.insert_after_equals(std::move(note_on));
         std::int32_t off = checked_add(t, dur);
         if (off > end) off = end;
         events.insert_after_equals(std::make_unique<TNote_Off>(off, number_, note));

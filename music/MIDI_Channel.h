@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+class TGeneration_Record;
 class TMIDI_Container;
 class TMusical_Scale;
 class TVector;
@@ -45,7 +46,8 @@ class TMIDI_Channel {
     // Appends this channel's notes up to end_time (at most 32767) to events. Posts
     // msg_generation_channel and msg_generation_progress and lets the user interface breathe after
     // every note. Needs a scale; changes its range.
-    void generate_channel(std::int32_t end_time, TMIDI_Container& events) const;
+    // With a record, each note-on's origin is written into it.
+    void generate_channel(std::int32_t end_time, TMIDI_Container& events, TGeneration_Record* record = nullptr) const;
 
     // The block after the "Channel = " line; reading starts after that line.
     void write_channel(TText_Writer& file) const;

@@ -71,12 +71,13 @@ TMIDI_Channel* TMIDI_Composition::find_channel_by_name(const std::string& name) 
 }
 
 bool TMIDI_Composition::generate_music(std::int32_t end_time, TMIDI_Container& events,
-                                       const std::string& user_name, const std::string& company) const {
+                                       const std::string& user_name, const std::string& company,
+                                       TGeneration_Record* record) const {
     const int year = current_year();
     const bool music = has_music();
     if (music)
         for (const auto& c : channels_)
-            c->generate_channel(end_time, events);
+            c->generate_channel(end_time, events, record);
     events.insert_before_equals(
         std::make_unique<TMeta_Text_Event>(0, 1, meta_copyright, copyright_text(year, user_name, company)));
     return music;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class TGeneration_Record;
 class TMIDI_Container;
 class TMusical_Scale;
 class TVector;
@@ -52,8 +53,9 @@ class TMIDI_Composition {
 
     // Generates every channel with a notes vector into events (which the caller cleared), then adds
     // the copyright notice of the current year at time 0. Returns has_music().
+    // With a record, where every note came from is kept in it (which the caller cleared).
     bool generate_music(std::int32_t end_time, TMIDI_Container& events, const std::string& user_name,
-                        const std::string& company) const;
+                        const std::string& company, TGeneration_Record* record = nullptr) const;
 
     // "[End of Global]", the 16 channel blocks, "[End of MIDI]".
     void write_composition(TText_Writer& file) const;

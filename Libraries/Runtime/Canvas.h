@@ -37,6 +37,12 @@ public:
     virtual TColor get_pixel(int x, int y) const = 0;
     // count pixels from (x, y) downwards; canvases that can store a column at once override it.
     virtual void set_pixel_column(int x, int y, const TColor* colours, int count);
+    // Whether set_pixel_column may run on several threads at once for different columns, while nothing
+    // else touches the canvas: complex maps then let their workers write finished columns themselves.
+    // Such a canvas accepts that a drawing stopped half-way may leave some columns past the stop drawn.
+    virtual bool takes_concurrent_columns() const { return false; }
+    // UI thread, in increasing x: column x holds its final pixels, so a window may show it now.
+    virtual void column_finished(int /*x*/) {}
     // Fills left..right-1, top..bottom-1.
     virtual void fill_rect(int left, int top, int right, int bottom, TColor color) = 0;
 };
@@ -52,6 +58,7 @@ public:
     void line_to(int x, int y) override;
     void set_pixel(int x, int y, TColor color) override;
     TColor get_pixel(int x, int y) const override;
+    // Different columns touch different pixels, so a subclass may declare takes_concurrent_columns.
     void set_pixel_column(int x, int y, const TColor* colours, int count) override;
     void fill_rect(int left, int top, int right, int bottom, TColor color) override;
 

@@ -88,8 +88,7 @@ long double TVector::get_max() const {
 
 long double TVector::value_at(std::int32_t index) {
     // An empty vector has nothing to wrap onto; its own get_value reports the bad index.
-    if (index > size && size > 0) index = (index - 1) % size + 1;
-    return get_value(index);
+    return get_value(wrapped_index(index));
 }
 
 int TVector::map_to_pixels(int offset, int extent, long double value, long double low, long double high) {

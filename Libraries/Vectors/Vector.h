@@ -56,9 +56,13 @@ public:
     virtual int edit();
     virtual void draw(TCanvas& canvas, TColor colour, int left, int top, int right, int bottom) = 0;
     // Only the complex maps zoom; every other kind keeps these.
+    // zoom narrows the area to the fractions of its picture given (0 = left or top edge, 1 = right or
+    // bottom) and answers the new x min, y min, x max and y max, for the plotter to show.
     virtual bool can_zoom() const { return false; }
-    virtual void zoom(long double /*left*/, long double /*top*/, long double /*right*/,
-                      long double /*bottom*/) {}
+    virtual std::array<long double, 4> zoom(long double left, long double top, long double right,
+                                            long double bottom) {
+        return {left, top, right, bottom};
+    }
     // Sets a parameter by its name as the kind's own set_parameter does (including its message for an
     // unknown name). False when the kind has no named parameters; nothing is changed then.
     virtual bool set_parameter(const std::string& name, long double value);
@@ -76,6 +80,10 @@ public:
     long double own_min(int d) const { return min[d]; }
     long double own_max(int d) const { return max[d]; }
     long double value_at(std::int32_t index);
+    // The element value_at reads for index: past the end it wraps round to ((index - 1) mod size) + 1.
+    std::int32_t wrapped_index(std::int32_t index) const {
+        return index > size && size > 0 ? (index - 1) % size + 1 : index;
+    }
     static int map_to_pixels(int offset, int extent, long double value, long double low, long double high);
     void make_icon(int edge);
     const TPixel_Canvas* get_icon() const { return icon.get(); }

@@ -1,5 +1,7 @@
 // Renders complex maps through draw into a pixel canvas at 1920 x 1080, on one thread and on every
-// core, and compares the one-thread time with a plain escape-time loop over the same grid.
+// core (the calling thread painting every column, and "direct": the workers writing their columns into
+// a canvas that takes them, as the plotter's does), and compares the one-thread time with a plain
+// escape-time loop over the same grid.
 //   complex_bench [repetitions]      (best of the repetitions; default 3)
 #include "Colors.h"
 #include "Complex_Map_Kinds.h"
@@ -108,6 +110,13 @@ void plain_newton(const TGrid& g) {
     sink = total;
 }
 
+// The plotter's kind of canvas: the map's workers write their finished columns into it themselves.
+class TDirect_Canvas : public TPixel_Canvas {
+  public:
+    using TPixel_Canvas::TPixel_Canvas;
+    bool takes_concurrent_columns() const override { return true; }
+};
+
 struct TCase {
     const char* name;
     std::function<std::unique_ptr<TVector_Complex_Map>()> make;
@@ -134,8 +143,9 @@ int main(int argc, char** argv) {
     };
     std::printf("%d x %d points through draw into a pixel canvas, best of %d; %u cores\n", width, height,
                 repetitions, cores);
-    std::printf("%-22s %10s %12s %10s %12s %8s %8s %10s  %s\n", "case", "1 thread", "points/s", "all cores",
-                "points/s", "speed-up", "per core", "baseline", "1 thread / baseline");
+    std::printf("%-22s %10s %12s %10s %12s %8s %8s %10s %8s %8s %10s  %s\n", "case", "1 thread", "points/s",
+                "all cores", "points/s", "speed-up", "per core", "direct", "speed-up", "per core", "baseline",
+                "1 thread / baseline");
     const double points = static_cast<double>(width) * height;
     for (const TCase& c : cases) {
         auto map = c.make();
@@ -146,12 +156,14 @@ int main(int argc, char** argv) {
         const double one = best_ms(repetitions, [&] { map->draw(canvas, clRed, 0, 0, width, height); });
         map->set_evaluation_threads(0);
         const double all = best_ms(repetitions, [&] { map->draw(canvas, clRed, 0, 0, width, height); });
+        TDirect_Canvas direct_canvas(width, height);
+        const double direct = best_ms(repetitions, [&] { map->draw(direct_canvas, clRed, 0, 0, width, height); });
         const TGrid grid = grid_of(*map);
         const double plain = best_ms(repetitions, [&] { c.baseline(grid); });
-        const double speed_up = one / all;
-        std::printf("%-22s %8.1fms %12.3g %8.1fms %12.3g %8.2f %8.2f %8.1fms  %.3f (%s)\n", c.name, one,
-                    points / one * 1000, all, points / all * 1000, speed_up, speed_up / cores, plain,
-                    one / plain, c.baseline_name);
+        const double speed_up = one / all, direct_speed_up = one / direct;
+        std::printf("%-22s %8.1fms %12.3g %8.1fms %12.3g %8.2f %8.2f %8.1fms %8.2f %8.2f %8.1fms  %.3f (%s)\n",
+                    c.name, one, points / one * 1000, all, points / all * 1000, speed_up, speed_up / cores, direct,
+                    direct_speed_up, direct_speed_up / cores, plain, one / plain, c.baseline_name);
     }
     return 0;
 }

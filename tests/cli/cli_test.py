@@ -73,6 +73,25 @@ def test_events(env):
     return out
 
 
+def test_events_provenance(env, plain):
+    status, out, err = run(env, "events", "--provenance", fixture("two_voices.vlt"))
+    check(status == 0, "events --provenance exits 0 (%d, %s)" % (status, err))
+    events, _ = event_lines(out)
+    plain_events, _ = event_lines(plain)
+    rows = [l.split("\t") for l in events]
+    check(all(len(r) == 13 for r in rows), "every line has seven more columns")
+    check(["\t".join(r[:6]) for r in rows] == plain_events, "the first six columns are the plain list")
+    pitch = {"1": "Rain (Y)", "2": "Mud (Y)"}
+    duration = {"1": "", "2": "Rain"}
+    for r in rows:
+        if 144 <= int(r[2]) <= 159 and r[4] != "0":
+            check(r[6] == pitch[r[1]], "channel %s takes its pitch from %s: %r" % (r[1], pitch[r[1]], r))
+            check(int(r[7]) >= 1 and r[9] == r[3] and r[10] == r[4] and r[11] == duration[r[1]] and r[12] == "",
+                  "element, note, velocity and the vectors of a note-on: %r" % r)
+        else:
+            check(r[6:] == [""] * 7, "no provenance for other events: %r" % r)
+
+
 def midi_header(data):
     if len(data) < 14 or data[:4] != b"MThd":
         return None
@@ -147,7 +166,7 @@ def main():
             shared = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "lsan.supp")
             env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), "suppressions=" + shared]))
         test_info(env)
-        test_events(env)
+        test_events_provenance(env, test_events(env))
         test_save(env, work)
         test_errors(env, work)
         written = [os.path.join(root, f) for root, _, files in os.walk(config) for f in files]

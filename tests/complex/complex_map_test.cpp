@@ -247,7 +247,8 @@ TEST(Complex_Map, ZoomNarrowsTheAreaAndRescans) {
     EXPECT_EQ(map.own_max(dimension_y), 1);
 
     // The fractions are of the current area, and the bounds follow the new grid.
-    map.zoom(0, 0.5L, 0.5L, 1);
+    const std::array<long double, 4> corners = map.zoom(0, 0.5L, 0.5L, 1);
+    EXPECT_EQ(corners, (std::array<long double, 4>{-1, 0, 0, 1}));
     EXPECT_EQ(map.get_parameter(parameter_x_min), -1);
     EXPECT_EQ(map.get_parameter(parameter_x_max), 0);
     EXPECT_EQ(map.get_parameter(parameter_y_min), 0);

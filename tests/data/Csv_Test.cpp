@@ -266,3 +266,26 @@ TEST_F(Csv, RowsPastWhatAProjectCanHoldAreLeftOutWithAMessage) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Csv, TheChoiceSaysWhatTheColumnsBecome) {
+    const std::string text = "t,lo,hi\n1,2,3\n4,x,6\n";
+    const TCsv_Format format = detect_csv_format(text);
+    struct TCase {
+        std::vector<std::size_t> columns;
+        std::string said;
+    };
+    const TCase cases[] = {
+        {{2}, "Y = \"hi\": 2 rows"},
+        {{0, 2}, "X = \"t\", Y = \"hi\": 2 rows"},
+        {{0, 1, 2},
+         "X = \"t\", Y = \"lo\", Z = \"hi\": 1 row; 1 with bad cells, the first: Row 3, column \"lo\": "
+         "\"x\" is not a number"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(csv_choice_text(read_csv_columns(text, format, c.columns), true), c.said);
+    EXPECT_EQ(csv_choice_text(read_csv_columns("5;6\n", {';', false}, {1}), false), "Y = 2: 1 row");
+}
+
+} // namespace

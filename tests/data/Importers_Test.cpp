@@ -261,6 +261,22 @@ TNumber_Generator_Fields fields(const char* begin, const char* end, const char* 
     return f;
 }
 
+TEST_F(Importers, NumberGeneratorNoiseFieldsAreRelabelledForBrownNoise) {
+    struct Case {
+        TNoise_Mode mode;
+        std::string low, high;
+        bool enabled;
+    };
+    for (const Case& c :
+         {Case{TNoise_Mode::none, "&Low", "&High", false}, Case{TNoise_Mode::white, "&Low", "&High", true},
+          Case{TNoise_Mode::brown, "&Mean", "&Standard deviation", true}}) {
+        const TNoise_Fields fields = noise_fields(c.mode);
+        EXPECT_EQ(fields.low_label, c.low);
+        EXPECT_EQ(fields.high_label, c.high);
+        EXPECT_EQ(fields.enabled, c.enabled) << c.low;
+    }
+}
+
 TEST_F(Importers, NumberGeneratorWalksTheRunsAndSkipsEverySkipthPosition) {
     struct Case {
         TNumber_Generator_Fields input;

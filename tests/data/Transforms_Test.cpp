@@ -192,3 +192,31 @@ TEST_F(Transforms, AnAnswerGivenBeforehandStandsForThePrompt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Transform_Dimension_Buttons, FollowTheDimensionsOfTheSelectedVectorAndPreferY) {
+    struct TCase {
+        const char* what;
+        std::vector<Series> series;
+        std::array<bool, 3> enabled;
+        int checked;
+    };
+    const TCase cases[] = {
+        {"Y only", {{}, {1, 2}, {}}, {false, true, false}, dimension_y},
+        {"X and Y", {{1, 2}, {3, 4}, {}}, {true, true, false}, dimension_y},
+        {"X and Z", {{1, 2}, {}, {3, 4}}, {true, false, true}, dimension_x},
+        {"Z only", {{}, {}, {3, 4}}, {false, false, true}, dimension_z},
+    };
+    for (const TCase& c : cases) {
+        TSeries_Vector vector(c.series);
+        const TDimension_Buttons buttons = transform_dimension_buttons(&vector);
+        EXPECT_EQ(buttons.enabled, c.enabled) << c.what;
+        EXPECT_EQ(buttons.checked, c.checked) << c.what;
+    }
+    const TDimension_Buttons none = transform_dimension_buttons(nullptr);
+    EXPECT_EQ(none.enabled, (std::array<bool, 3>{}));
+    EXPECT_EQ(none.checked, std::nullopt);
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "Data_Vector.h"
 #include "Musical_Scale.h"
+#include "Quit_Signals.h"
 #include "Vector_Kinds.h"
 #include "Window_Messages.h"
 
@@ -16,6 +17,7 @@
 #include <QMimeData>
 #include <QSlider>
 #include <cmath>
+#include <csignal>
 
 namespace {
 
@@ -540,4 +542,33 @@ TEST_F(Command_Line_Test, ProjectNamedAtStartPlaysOnFirstActivation) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return main->workspace().playing(); }, 5000));
     EXPECT_FALSE(main->play_on_activate());
     main->workspace().stop();
+}
+
+TEST_F(Main_Window_Test, TermAndHangUpStopTheMusicAndCloseWithoutAsking) {
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        TVector* noise = click_palette("Fibonacci numbers");
+        main->workspace().bind_vector(aspect_notes, noise);
+        main->tool_button("Play_Play_Button")->click();
+        ASSERT_TRUE(main->workspace().playing());
+        ASSERT_TRUE(main->workspace().modified());
+        bool quit = false;
+        TQuit_Signals quit_signals([&](int) {
+            main->quit_without_asking();
+            quit = true;
+        });
+        service.port(0).clear();
+        const size_t questions = ui.questions.size();
+        std::raise(signal);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return quit; }, 5000));
+        EXPECT_FALSE(main->isVisible());
+        EXPECT_FALSE(main->workspace().playing());
+        EXPECT_EQ(ui.questions.size(), questions);
+        int notes_off = 0;
+        for (const auto& m : service.port(0).messages())
+            notes_off += (m.status & 0xF0) == 0xB0 && m.data1 == 123;
+        EXPECT_EQ(notes_off, 16);
+        close_window();
+        open_window();
+    }
 }

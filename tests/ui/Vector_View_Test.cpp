@@ -49,7 +49,8 @@ protected:
 };
 
 TEST_F(Vector_View_Test, EditMenuEnablingFollowsSelectionKindAndClipboard) {
-    record_windows().offered_vector_windows = {TVector_Window::transform};
+    record_windows().offered_vector_windows = {TVector_Window::transform, TVector_Window::paste_text,
+                                               TVector_Window::paste_bitmap};
     TVector* line = click_palette("Uniform noise");    // Y only
     TVector* lorenz = click_palette("Lorenz fractal"); // X, Y, Z
     TVector* henon = click_palette("Henon fractal");   // X, Y
@@ -107,6 +108,45 @@ TEST_F(Vector_View_Test, TransformNeedsEntriesAndItsWindow) {
     select_only(vectors.find_vector_by_index(0));
     main->action("Transform2")->trigger();
     EXPECT_EQ(windows.transformed, std::vector<std::string>{"Uniform Noise"});
+}
+
+TEST_F(Vector_View_Test, ThePalettesDialogButtonsAreEnabledInTheProgram) {
+    for (const char* hint : {"Insert Text", "Insert Function", "Generate numbers", "Insert from File"}) {
+        QToolButton* button = main->vector_choice().button(hint);
+        ASSERT_NE(button, nullptr) << hint;
+        EXPECT_TRUE(button->isEnabled()) << hint;
+    }
+    for (TVector_Window dialog :
+         {TVector_Window::transform, TVector_Window::paste_text, TVector_Window::paste_bitmap,
+          TVector_Window::image_file, TVector_Window::csv_file})
+        EXPECT_TRUE(view().offers(dialog)) << static_cast<int>(dialog);
+}
+
+TEST_F(Vector_View_Test, InsertFromFileHandsPicturesAndSpreadsheetsToTheirDialogs) {
+    TRecording_Windows& windows = record_windows();
+    windows.offered_vector_windows = {TVector_Window::image_file, TVector_Window::csv_file};
+    for (const char* name : {"levels.CSV", "levels.tsv", "picture.bmp"})
+        ui.files.push_back(path(name));
+    for (int i = 0; i < 3; ++i)
+        main->vector_choice().click("Insert from File");
+    EXPECT_EQ(windows.made, (std::vector<TVector_Window>{TVector_Window::csv_file, TVector_Window::csv_file,
+                                                         TVector_Window::image_file}));
+    EXPECT_EQ(vectors.count(), 0);
+}
+
+TEST_F(Vector_View_Test, PasteNeedsItsDialogAndGoesThroughIt) {
+    TRecording_Windows& windows = record_windows();
+    set_clipboard({true, true});
+    EXPECT_FALSE(open_edit_menu()["Text2"]) << "no text dialog";
+    EXPECT_FALSE(open_edit_menu()["Bitmap2"]) << "no image converter";
+    windows.offered_vector_windows = {TVector_Window::paste_text, TVector_Window::paste_bitmap};
+    auto enabled = open_edit_menu();
+    EXPECT_TRUE(enabled["Text2"]);
+    EXPECT_TRUE(enabled["Bitmap2"]);
+    main->action("Text2")->trigger();
+    main->action("Bitmap2")->trigger();
+    EXPECT_EQ(windows.made,
+              (std::vector<TVector_Window>{TVector_Window::paste_text, TVector_Window::paste_bitmap}));
 }
 
 TEST_F(Vector_View_Test, PopupMenuFollowsTheSameRules) {

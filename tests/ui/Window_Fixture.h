@@ -78,11 +78,15 @@ public:
     std::set<TVector_Window> offered_vector_windows;
     std::vector<std::pair<TWindow, int>> opened;
     std::vector<std::string> transformed;
+    std::vector<TVector_Window> made;
 
     bool offers(TWindow window) const override { return offered.count(window) > 0; }
     void open(TWindow window, int argument) override { opened.emplace_back(window, argument); }
     bool offers(TVector_Window window) const override { return offered_vector_windows.count(window) > 0; }
-    std::unique_ptr<TVector> make_vector(TVector_Window) override { return nullptr; }
+    std::unique_ptr<TVector> make_vector(TVector_Window window) override {
+        made.push_back(window);
+        return nullptr;
+    }
     void transform(TVector& vector) override { transformed.push_back(vector.get_name()); }
     void plot(const std::vector<TVector*>&) override {}
 };

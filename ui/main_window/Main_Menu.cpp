@@ -204,7 +204,8 @@ void TMain_Menu::update_edit() {
     for (QAction* item :
          {items_.rename, items_.remove, items_.assign, items_.edit, items_.plot, items_.color})
         item->setEnabled(chosen);
-    const bool has_text = view.clipboard_has_text(), has_bitmap = view.clipboard_has_bitmap();
+    const bool has_text = view.clipboard_has_text() && view.offers(TVector_Window::paste_text);
+    const bool has_bitmap = view.clipboard_has_bitmap() && view.offers(TVector_Window::paste_bitmap);
     items_.paste->setEnabled(has_text || has_bitmap);
     items_.text->setEnabled(has_text);
     items_.bitmap->setEnabled(has_bitmap);
@@ -240,4 +241,9 @@ void TMain_Menu::update_windows() {
 void TMain_Menu::window_hidden(TWindow window) {
     for (auto& [shown, item] : window_items_)
         if (shown == window) item->setChecked(false);
+}
+
+void TMain_Menu::window_shown(TWindow window) {
+    for (auto& [shown, item] : window_items_)
+        if (shown == window && item->isCheckable()) item->setChecked(true);
 }

@@ -28,6 +28,8 @@ public:
     void update_windows();
     // A window reported that it was closed: its View toggle goes up.
     void window_hidden(TWindow window);
+    // A window was shown by another command (Edit > Plot): its View item shows it.
+    void window_shown(TWindow window);
 
 private:
     QAction* add_item(QMenu* menu, const char* name, const char* caption, const char* shortcut,

@@ -8,6 +8,7 @@
 #include "Vector_Choice.h"
 #include "Vector_View.h"
 #include "Window_Messages.h"
+#include "Window_Placement.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -320,8 +321,13 @@ void TMain::activated() {
         this, [this] { workspace_->play(); }, Qt::QueuedConnection);
 }
 
+void TMain::quit_without_asking() {
+    closing_without_question_ = true;
+    close();
+}
+
 void TMain::closeEvent(QCloseEvent* event) {
-    if (!workspace_->query_save()) {
+    if (!closing_without_question_ && !workspace_->query_save()) {
         event->ignore();
         return;
     }
@@ -349,8 +355,13 @@ void TMain::restore_placement() {
         settings_.write_placement();
         return;
     }
-    move(p.left, p.top);
-    resize(p.width, p.height);
+    QList<QRect> areas;
+    if (QScreen* primary = QGuiApplication::primaryScreen()) areas << primary->availableGeometry();
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen()) areas << screen->availableGeometry();
+    const QRect placed = visible_geometry(QRect(p.left, p.top, p.width, p.height), areas);
+    move(placed.topLeft());
+    resize(placed.size());
     if (p.separator_v > 0) {
         int total = std::max(p.width, static_cast<std::int16_t>(p.separator_v + 100));
         splitter_vertical_->setSizes({p.separator_v, total - p.separator_v});

@@ -60,6 +60,9 @@ public:
     QMenu* make_aspect_menu(int aspect);
     void assign_to(int aspect);
     void new_piece();
+    // The system asked the program to end (logout, SIGTERM): the music stops as Stop stops it, with
+    // all notes off, and the window closes without the save question.
+    void quit_without_asking();
 
     // How a drag is carried out; tests replace it to drop on a button of their choice.
     std::function<void(QDrag*)> run_drag;
@@ -105,5 +108,6 @@ private:
     QSplitter* splitter_vertical_ = nullptr;
     QSplitter* splitter_horizontal_ = nullptr;
     bool play_on_activate_ = false;
+    bool closing_without_question_ = false;
     int busy_depth_ = 0;
 };

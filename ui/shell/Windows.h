@@ -13,9 +13,12 @@
 #include <string>
 #include <vector>
 
+class TEvent_List_Window;
+class TPiano_Roll_Form;
+class TPlotter;
 class TQt_User_Interface;
 
-class TWindows : public TWindow_Requests, public TVector_Windows {
+class TWindows : public TWindow_Requests, public TVector_Windows, private TWorkspace_View {
 public:
     // Without a Qt seam (some tests) posted messages are not wired.
     TWindows(TGlobal& settings, TVector_Container& vectors, TQt_User_Interface* ui);
@@ -41,13 +44,31 @@ public:
     // TVector_Windows
     bool offers(TVector_Window window) const override;
     std::unique_ptr<TVector> make_vector(TVector_Window window) override;
+    std::vector<std::unique_ptr<TVector>> make_vectors(TVector_Window window,
+                                                       const std::string& path) override;
     void transform(TVector& vector) override;
     void plot(const std::vector<TVector*>& vectors) override;
 
+    // The views of the piece, made on first use.
+    TPlotter& plotter();
+    TEvent_List_Window& event_list();
+    TPiano_Roll_Form& piano_roll();
+
 private:
+    // TWorkspace_View: what the views of the piece hear from the workspace.
+    void event_list_changed() override;
+    void piece_cleared() override;
+    void tonica_changed(int pitch_class, const std::string& name) override;
+    void vectors_changed() override;
+    void give_roll_channel_names();
+    // What --show draws with the piece composed (false when there is no music).
+    bool composed();
+
     void register_windows();
     void register_editors();
     void register_shows();
+    // The dialogs that bring numbers in, the transform dialog, and their --show names.
+    void register_importers();
 
     using TOpener = std::function<void(int argument)>;
     using TVector_Maker = std::function<std::unique_ptr<TVector>()>;
@@ -59,10 +80,16 @@ private:
     std::map<TWindow, TOpener> openers_;
     // The palette's dialogs that make a vector, and the two vector-list windows.
     std::map<TVector_Window, TVector_Maker> vector_makers_;
+    // The dialogs that give several vectors or work on a file.
+    using TVectors_Maker = std::function<std::vector<std::unique_ptr<TVector>>(const std::string& path)>;
+    std::map<TVector_Window, TVectors_Maker> vectors_makers_;
     std::function<void(TVector&)> transform_;
     std::function<void(const std::vector<TVector*>&)> plot_;
     // --show names.
     std::map<std::string, TShow> shows_;
     // Secondary windows follow as members here, each made the first time it is asked for; they are
     // declared after main_ so that they go before it.
+    std::unique_ptr<TPlotter> plotter_;
+    std::unique_ptr<TEvent_List_Window> event_list_;
+    std::unique_ptr<TPiano_Roll_Form> piano_roll_;
 };

@@ -5,6 +5,7 @@
 #include "Colors.h"
 #include "Global_Refs.h"
 #include "Qt_User_Interface.h"
+#include "Quit_Signals.h"
 #include "Scale_Container.h"
 #include "Vector_Container.h"
 #include "Vector_Info.h"
@@ -47,6 +48,10 @@ int main(int argc, char** argv) {
     TWindows windows(settings, vector_container(), &ui);
     windows.start(project, screenshot.isEmpty());
     TMain& window = windows.main();
+    TQuit_Signals quit_signals([&window](int) {
+        window.quit_without_asking();
+        QApplication::quit();
+    });
     window.show();
     window.raise();
     window.activateWindow();

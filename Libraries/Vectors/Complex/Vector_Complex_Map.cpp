@@ -376,8 +376,10 @@ TMap_Area TVector_Complex_Map::zoom_area(long double fx1, long double fy1, long 
     return area;
 }
 
-void TVector_Complex_Map::zoom(long double left, long double top, long double right, long double bottom) {
-    zoom_area(left, top, right, bottom);
+std::array<long double, 4> TVector_Complex_Map::zoom(long double left, long double top, long double right,
+                                                    long double bottom) {
+    const TMap_Area area = zoom_area(left, top, right, bottom);
+    return {area.x_min, area.y_min, area.x_max, area.y_max};
 }
 
 // --- drawing ---
@@ -459,13 +461,16 @@ void TVector_Complex_Map::draw(TCanvas& canvas, TColor, int left, int top, int r
             }
             canvas.set_pixel(i, j, colour);
         }
+        canvas.column_finished(i);
         if (width > 32) process_events();
     }
 }
 
 // Workers colour whole columns of a frozen copy (the user interface may change this map while it
-// breathes between columns); the calling thread paints them in order, shows their messages at their
-// pixels and lets the user interface breathe, exactly where a single pass would. Columns are handed
+// breathes between columns); the calling thread takes them in order, shows their messages at their
+// pixels and lets the user interface breathe, exactly where a single pass would. A column without
+// messages goes to a canvas that takes concurrent columns straight from its worker, so the calling
+// thread does not copy every pixel of the picture itself. Columns are handed
 // out at most `window` ahead of the painting. The calling thread colours columns itself whenever the
 // next one is not ready, so a draw that starts while the workers are held by another one (a repaint
 // during a preview) still finishes.
@@ -477,10 +482,13 @@ void TVector_Complex_Map::draw_in_parallel(TCanvas& canvas, std::int32_t width, 
     const unsigned workers = worker_count() - 1;
     const std::int32_t window = static_cast<std::int32_t>(std::max(64u, 16 * (workers + 1)));
     const size_t column_height = static_cast<size_t>(std::max(height, 0));
+    const bool direct = canvas.takes_concurrent_columns();
 
     struct TSlot {
         // The column whose colours the slot holds, -1 once painted; written with the mutex held.
         std::atomic<std::int32_t> column{-1};
+        // The worker already put the column on the canvas.
+        bool on_canvas = false;
         std::vector<TColor> colours;
         std::vector<THeld_Message> messages;
     };
@@ -518,6 +526,8 @@ void TVector_Complex_Map::draw_in_parallel(TCanvas& canvas, std::int32_t width, 
                 slot.colours[static_cast<size_t>(j)] = colour;
             }
         }
+        slot.on_canvas = direct && slot.messages.empty();
+        if (slot.on_canvas) canvas.set_pixel_column(i, 0, slot.colours.data(), height);
         lock.lock();
         slot.column.store(i, std::memory_order_release);
         if (painter_waits_for == i) column_done.notify_one();
@@ -568,7 +578,7 @@ void TVector_Complex_Map::draw_in_parallel(TCanvas& canvas, std::int32_t width, 
         }
         if (slot.messages.empty()) {
             // Nothing in this column can interrupt the painting, so it goes to the canvas at once.
-            canvas.set_pixel_column(i, 0, slot.colours.data(), height);
+            if (!slot.on_canvas) canvas.set_pixel_column(i, 0, slot.colours.data(), height);
         } else {
             size_t shown = 0;
             for (std::int32_t j = 0; j < height && previewing; ++j) {
@@ -582,6 +592,7 @@ void TVector_Complex_Map::draw_in_parallel(TCanvas& canvas, std::int32_t width, 
             painted = i + 1;
             if (workers_waiting > 0) room.notify_all();
         }
+        canvas.column_finished(i);
         if (width > 32) process_events();
     }
 }

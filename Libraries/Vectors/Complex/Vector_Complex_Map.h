@@ -66,7 +66,8 @@ class TVector_Complex_Map : public TVector {
     // (right - left) x (bottom - top) points over the same area; a point that fails is black.
     void draw(TCanvas& canvas, TColor colour, int left, int top, int right, int bottom) override;
     bool can_zoom() const override { return true; }
-    void zoom(long double left, long double top, long double right, long double bottom) override;
+    std::array<long double, 4> zoom(long double left, long double top, long double right,
+                                    long double bottom) override;
 
     // The estimation methods of one point (x, y). A floating-point fault ends them with EZeroDivide,
     // EOverflow or EInvalidOp; a limit outside 0..255 with ERangeError.

@@ -55,6 +55,22 @@ std::string bad_cell_message(const TCsv_Bad_Cell& cell) {
     return where + ": \"" + cell.text + "\" is not a number";
 }
 
+std::string csv_choice_text(const TCsv_Columns& columns, bool has_header) {
+    static const char* const one[] = {"Y"};
+    static const char* const several[] = {"X", "Y", "Z"};
+    const char* const* dimensions = columns.names.size() == 1 ? one : several;
+    std::string text;
+    for (std::size_t k = 0; k < columns.names.size() && k < 3; ++k)
+        text +=
+            std::string(k ? ", " : "") + dimensions[k] + " = " + column_label(columns.names[k], has_header);
+    const std::size_t rows = columns.values.empty() ? 0 : columns.values.front().size();
+    text += format_text(": %zu row%s", rows, rows == 1 ? "" : "s");
+    if (columns.bad_rows > 0)
+        text += format_text("; %lld with bad cells, the first: ", static_cast<long long>(columns.bad_rows)) +
+                bad_cell_message(columns.bad_cells.front());
+    return text;
+}
+
 std::optional<std::size_t> find_csv_column(const std::vector<std::string>& columns,
                                            const std::string& wanted) {
     for (std::size_t c = 0; c < columns.size(); ++c)

@@ -42,6 +42,10 @@ struct TCsv_Columns {
 TCsv_Columns read_csv_columns(std::string_view text, const TCsv_Format& format,
                               const std::vector<std::size_t>& columns);
 
+// What the chosen columns become, for the column dialog to say before anything is imported:
+// 'X = "tmin", Y = "tmax": 365 rows', and when rows have bad cells, how many and the first of them.
+std::string csv_choice_text(const TCsv_Columns& columns, bool has_header);
+
 // A data vector holds at most this many numbers, as a project file reads them back.
 constexpr std::int32_t csv_row_limit = 32767;
 

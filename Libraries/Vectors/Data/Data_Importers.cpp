@@ -15,11 +15,6 @@
 
 namespace {
 
-void report_insert_error(const std::string& path, const std::exception& error) {
-    show_message("Cannot insert: " + path + " due to " + error_class_name(error) +
-                 ". Message is: " + error_text(error));
-}
-
 std::string upper_extension(const std::string& path) {
     std::string title = path.substr(path.find_last_of("/\\") + 1);
     size_t dot = title.rfind('.');
@@ -54,6 +49,15 @@ std::vector<std::unique_ptr<TVector>> read_file_by_extension(const std::string& 
 }
 
 } // namespace
+
+void report_insert_error(const std::string& path, const std::exception& error) {
+    show_message("Cannot insert: " + path + " due to " + error_class_name(error) +
+                 ". Message is: " + error_text(error));
+}
+
+bool is_bitmap_file(const std::string& path) {
+    return upper_extension(path) == ".BMP";
+}
 
 std::vector<std::unique_ptr<TVector>> insert_from_file(const std::string& path,
                                                        const TBitmap_Loader& load_bitmap) {

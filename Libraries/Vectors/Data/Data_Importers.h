@@ -6,6 +6,7 @@
 #include "Data_Vector.h"
 #include "Pixel_Source.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,11 @@ using TBitmap_Loader = std::function<std::unique_ptr<TPixel_Source>(const std::s
 // Extensions compare without case.
 std::vector<std::unique_ptr<TVector>> insert_from_file(const std::string& path,
                                                        const TBitmap_Loader& load_bitmap);
+// ".BMP", without regard to case: what Insert from File hands to the image converter.
+bool is_bitmap_file(const std::string& path);
+// "Cannot insert: " + path + " due to " + class name + ". Message is: " + text.
+void report_insert_error(const std::string& path, const std::exception& error);
+
 // A spreadsheet file's columns, named by header or number (the first numeric column when none are).
 std::vector<std::unique_ptr<TVector>>
 insert_csv_file(const std::string& path, const std::vector<std::string>& columns, TBad_Cells policy);

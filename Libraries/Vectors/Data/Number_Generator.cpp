@@ -36,6 +36,11 @@ struct TRuns {
 
 } // namespace
 
+TNoise_Fields noise_fields(TNoise_Mode mode) {
+    if (mode == TNoise_Mode::brown) return {"&Mean", "&Standard deviation", true};
+    return {"&Low", "&High", mode == TNoise_Mode::white};
+}
+
 std::unique_ptr<TData_Vector> generate_numbers(const TNumber_Generator_Fields& fields) {
     TRuns runs{parse_integer(fields.begin), parse_integer(fields.end), parse_integer(fields.skip),
                parse_integer(fields.increment), parse_integer(fields.iterations)};

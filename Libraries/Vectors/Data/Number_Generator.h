@@ -21,6 +21,15 @@ struct TNumber_Generator_Fields {
     TNoise_Mode noise = TNoise_Mode::none;
 };
 
+// The noise fields' labels and whether they can be typed in: "&Low" and "&High" for white noise,
+// "&Mean" and "&Standard deviation" for brown noise; without noise they keep the white labels, off.
+struct TNoise_Fields {
+    const char* low_label;
+    const char* high_label;
+    bool enabled;
+};
+TNoise_Fields noise_fields(TNoise_Mode mode);
+
 // "Number generated", or nullptr when no number results. A field that is not a number raises
 // EConvertError; a run that passes the 32-bit range raises EIntOverflow. The noise draws from the
 // shared generator without reseeding it.

@@ -80,6 +80,15 @@ int transform_default_dimension(const TVector& vector) {
     return dimension_z;
 }
 
+TDimension_Buttons transform_dimension_buttons(const TVector* vector) {
+    TDimension_Buttons buttons;
+    if (!vector) return buttons;
+    for (int d = dimension_x; d <= dimension_z; ++d)
+        buttons.enabled[d] = vector->has_dimension(d);
+    buttons.checked = transform_default_dimension(*vector);
+    return buttons;
+}
+
 std::unique_ptr<TData_Vector> transform_vector(TVector& source, TTransform transform, long double argument) {
     const std::int32_t n = source.get_size();
     const real48 value = static_cast<real48>(argument);

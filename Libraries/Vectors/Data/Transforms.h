@@ -41,6 +41,12 @@ std::optional<TTransform_Prompt> transform_prompt(TTransform transform);
 std::string transform_default_name(TTransform transform, const std::string& vector_name);
 // The dimension checked when a vector is selected: Y if it has one, else X, else Z.
 int transform_default_dimension(const TVector& vector);
+// The dialog's X, Y and Z buttons for a selected vector (none: all off, nothing checked).
+struct TDimension_Buttons {
+    std::array<bool, 3> enabled{};
+    std::optional<int> checked;
+};
+TDimension_Buttons transform_dimension_buttons(const TVector* vector);
 
 // The result of the transform of the source's current dimension, named after the source. argument is
 // the prompt's value (ignored by transforms without one). Arithmetic faults raise EZeroDivide,

@@ -20,7 +20,8 @@ namespace {
 
 const char* const first_page = "1D Fractals";
 const char* const file_types =
-    "Text files (*.txt)|*.txt|Bitmaps (*.bmp)|*.bmp|Numbers (*.prn)|*.prn|Lindenmayer files (*.l)|*.l";
+    "Text files (*.txt)|*.txt|Bitmaps (*.bmp)|*.bmp|Numbers (*.prn)|*.prn|Lindenmayer files (*.l)|*.l|"
+    "Spreadsheets (*.csv;*.tsv)|*.csv;*.tsv";
 
 // Hints of the buttons that do more than create a kind with its palette size.
 const char* const hint_user = "Insert User defined Fractal";
@@ -227,6 +228,16 @@ void TVector_Choice::create(const TPalette_Button& entry) {
 void TVector_Choice::insert_from_file() {
     auto path = user_interface().choose_file_to_open("Open", file_types, "");
     if (!path) return;
+    // Pictures and spreadsheets have a dialog of their own: the converter shows its work, the column
+    // dialog lets the user pick.
+    const std::optional<TVector_Window> dialog = is_csv_file(*path) ? std::optional(TVector_Window::csv_file)
+                                                 : is_bitmap_file(*path)
+                                                     ? std::optional(TVector_Window::image_file)
+                                                     : std::nullopt;
+    if (dialog && windows_ && windows_->offers(*dialog)) {
+        add_all(windows_->make_vectors(*dialog, *path));
+        return;
+    }
     TBusy_Cursor busy;
     add_all(::insert_from_file(*path, [](const std::string& file) { return load_bitmap_file(file); }));
 }

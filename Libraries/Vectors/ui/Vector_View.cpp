@@ -2,11 +2,8 @@
 
 #include "Data_Vector.h"
 #include "Exceptions.h"
-#include "Image_Converter.h"
-#include "Image_Pixel_Source.h"
 #include "Qt_Canvas.h"
 #include "String_Functions.h"
-#include "Text_Import.h"
 #include "User_Interface.h"
 #include "Vector_Info.h"
 #include "Window_Messages.h"
@@ -124,8 +121,11 @@ void TVector_View::fit_grid_to_names() {
     }
     const QSize cell(width, edge + text_height + 8);
     setGridSize(cell);
-    for (int i = 0; i < count(); ++i)
+    for (int i = 0; i < count(); ++i) {
         item(i)->setSizeHint(cell - QSize(2, 2));
+        // Under its icon, however many lines its neighbours need.
+        item(i)->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
 }
 
 TVector* TVector_View::add_vector(std::unique_ptr<TVector> vector) {
@@ -249,26 +249,17 @@ void TVector_View::select_all() {
 }
 
 void TVector_View::paste_text() {
-    if (!clipboard_has_text()) return;
-    std::string text = QGuiApplication::clipboard()->text().toStdString();
-    try {
-        if (auto vector = text_vector(text)) add_vector(std::move(vector));
-    } catch (const std::exception& error) {
-        show_message(error_text(error));
-    }
+    if (!clipboard_has_text() || !offers(TVector_Window::paste_text)) return;
+    for (auto& vector : windows_->make_vectors(TVector_Window::paste_text, {}))
+        add_vector(std::move(vector));
 }
 
 void TVector_View::paste_bitmap() {
-    if (!clipboard_has_bitmap()) return;
-    QImage image = QGuiApplication::clipboard()->image();
-    try {
-        TBusy_Cursor busy;
-        auto results = convert_image(TImage_Pixel_Source(image));
-        for (auto it = results.rbegin(); it != results.rend(); ++it)
-            if (*it) add_vector(std::move(*it));
-    } catch (const std::exception& error) {
-        show_message(error_text(error));
-    }
+    if (!clipboard_has_bitmap() || !offers(TVector_Window::paste_bitmap)) return;
+    // The clipboard's picture joins the list with its last vector first.
+    auto results = windows_->make_vectors(TVector_Window::paste_bitmap, {});
+    for (auto it = results.rbegin(); it != results.rend(); ++it)
+        if (*it) add_vector(std::move(*it));
 }
 
 void TVector_View::convert_selected(int dimension) {
@@ -288,6 +279,8 @@ void TVector_View::convert_selected(int dimension) {
 
 void TVector_View::transform_selected() {
     TVector* vector = selected_vector();
+    // Edit > Transform is there as soon as the list has a vector; the dialog then starts on the first.
+    if (!vector && list_.vectors().count() > 0) vector = list_.vectors().find_vector_by_index(0);
     if (!vector || !offers(TVector_Window::transform)) return;
     windows_->transform(*vector);
     redraw();
@@ -333,8 +326,10 @@ void TVector_View::show_icons() {
 
 void TVector_View::show_list() {
     setViewMode(QListView::ListMode);
-    for (int i = 0; i < count(); ++i)
+    for (int i = 0; i < count(); ++i) {
         item(i)->setSizeHint(QSize());
+        item(i)->setData(Qt::TextAlignmentRole, QVariant());
+    }
     setFlow(QListView::TopToBottom);
     setWrapping(false);
     setGridSize(QSize());
@@ -458,7 +453,8 @@ QMenu* TVector_View::prepared_popup() {
          {items_.rename, items_.remove, items_.assign, items_.edit, items_.plot, items_.color})
         action->setEnabled(chosen);
     items_.transform->setEnabled(chosen && offers(TVector_Window::transform));
-    const bool text = clipboard_has_text(), bitmap = clipboard_has_bitmap();
+    const bool text = clipboard_has_text() && offers(TVector_Window::paste_text);
+    const bool bitmap = clipboard_has_bitmap() && offers(TVector_Window::paste_bitmap);
     items_.paste->setEnabled(text || bitmap);
     items_.text->setEnabled(text);
     items_.bitmap->setEnabled(bitmap);
