@@ -48,3 +48,16 @@ void TTimed_Queue::clear() {
 std::int64_t TTimed_Queue::due_ns(const TFiring_Clock& clock, std::int64_t firing) const {
     return clock.start_ns + (firing - clock.start_firing) * clock.period_ns;
 }
+
+std::int64_t TBlock_Clock::block_start(std::int64_t now_ns, int frames, double sample_rate) {
+    const std::int64_t error = now_ns - next_ns_;
+    const bool tracking = started_ && error < resync_ns && error > -resync_ns;
+    const std::int64_t start = tracking ? next_ns_ + error / 32 : now_ns;
+    if (!tracking) carry_ns_ = 0;
+    started_ = true;
+    const double length = frames * 1e9 / sample_rate + carry_ns_;
+    const auto whole = static_cast<std::int64_t>(length);
+    carry_ns_ = length - static_cast<double>(whole);
+    next_ns_ = start + whole;
+    return start;
+}

@@ -85,3 +85,21 @@ void TTimed_Queue::take_block(std::int64_t block_start_ns, int frames, double sa
     }
     head_.store(head, std::memory_order_release);
 }
+
+// Where each audio block of a back end that only calls back (the synthesizer's audio output) begins on
+// the monotonic clock. The moment of the call is a noisy reading of it: the estimate follows the sample
+// count block by block and is pulled slowly toward the calls, and starts again after a gap (an
+// underrun, a restart) larger than `resync_ns`.
+class TBlock_Clock {
+public:
+    static constexpr std::int64_t resync_ns = 4000000;
+
+    // Audio thread: the start of this block of `frames` frames, called at `now_ns`.
+    std::int64_t block_start(std::int64_t now_ns, int frames, double sample_rate);
+    void restart() { started_ = false; }
+
+private:
+    bool started_ = false;
+    std::int64_t next_ns_ = 0;
+    double carry_ns_ = 0; // the fraction of a nanosecond the block lengths leave over
+};

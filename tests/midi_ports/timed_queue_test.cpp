@@ -91,3 +91,21 @@ TEST(TimedQueue, AFullQueueRefusesInsteadOfOverwriting) {
     EXPECT_EQ(take(queue, start, 64), (std::vector<Placed>{{0, 60}, {0, 61}}));
     EXPECT_TRUE(queue.push({0x90, 62, 1}, 0));
 }
+
+TEST(BlockClock, FollowsTheSampleCountThroughNoisyCallsAndStartsAgainAfterAGap) {
+    TBlock_Clock clock;
+    const double block_ns = 256 * 1e9 / rate;
+    // Calls that wake up to 0.4 ms late, in a fixed pseudo-random pattern.
+    const std::int64_t noise[] = {0, 400000, 120000, 30000, 250000, 0, 380000, 60000};
+    double worst = 0;
+    for (int block = 0; block < 400; ++block) {
+        const auto ideal = static_cast<std::int64_t>(start + block * block_ns);
+        const std::int64_t got = clock.block_start(ideal + noise[block % 8], 256, rate);
+        if (block >= 200) worst = std::max(worst, std::abs(static_cast<double>(got - ideal) - 155000.0));
+    }
+    // Settled on the calls' mean lateness (0.155 ms), the wake-up noise mostly filtered out.
+    EXPECT_LT(worst, 60000.0);
+    // An underrun: the next call comes 50 ms late and is taken as it is.
+    const auto late = static_cast<std::int64_t>(start + 400 * block_ns) + 50 * ms;
+    EXPECT_EQ(clock.block_start(late, 256, rate), late);
+}
