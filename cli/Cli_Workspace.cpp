@@ -1,6 +1,12 @@
 #include "Cli_Workspace.h"
 
+#include "Commands.h"
+#include "Number_Text.h"
+#include "String_Functions.h"
 #include "Vector_Container.h"
+
+#include <optional>
+#include <stdexcept>
 
 TConsole_User_Interface& cli_user_interface() {
     static TConsole_User_Interface ui;
@@ -15,6 +21,28 @@ TWorkspace& cli_workspace() {
         return created;
     }();
     return *workspace;
+}
+
+int console_messages_shown() {
+    auto* console = dynamic_cast<TConsole_User_Interface*>(&user_interface());
+    return console ? console->messages_shown() : 0;
+}
+
+void apply_parameter_sets(TVector& vector, const std::vector<std::string>& sets) {
+    for (const std::string& assignment : sets) {
+        if (assignment.find('=') == std::string::npos)
+            throw std::invalid_argument("--set needs NAME=VALUE, not \"" + assignment + "\"");
+        std::string value = assignment;
+        const std::string name = split_at(value, '=');
+        const std::optional<long double> number = try_parse_real(value);
+        if (!number) throw std::invalid_argument("--set " + name + ": \"" + value + "\" is not a number");
+        const int shown = console_messages_shown();
+        if (!vector.set_parameter(name, *number))
+            throw std::invalid_argument("a \"" + vector.get_type_word() +
+                                        "\" vector has no parameters to set");
+        // The kind reports a name it does not know with a message and goes on; the command must not.
+        if (console_messages_shown() != shown) throw std::out_of_range("--set " + name);
+    }
 }
 
 bool cli_load(const std::string& path) { return cli_workspace().load_project(path); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -11,6 +12,13 @@ class TVector;
 
 // Every command returns its exit status through this, so that main can return it.
 int& command_exit_status();
+
+// How many messages the console has shown so far.
+int console_messages_shown();
+// Sets each "NAME=VALUE" parameter as the kind's set_parameter does; raises std::invalid_argument for
+// a malformed assignment or a kind without parameters, and std::out_of_range when the kind reported
+// a fault with its own message (a name it does not know, a size it refuses).
+void apply_parameter_sets(TVector& vector, const std::vector<std::string>& sets);
 
 void add_vector_command(CLI::App& app);
 // numbers (the number generator) and function (the function importer).

@@ -44,16 +44,19 @@ class TImage_Usage_Error : public std::runtime_error {
 constexpr int exit_failed = 1;
 constexpr int exit_usage = 2;
 
+// A fault the command has reported with its message already.
+class TImage_Failed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 void apply_image_sets(TVector& vector, const TImage_Request& request) {
-    for (const std::string& assignment : request.sets) {
-        if (assignment.find('=') == std::string::npos)
-            throw TImage_Usage_Error("--set needs NAME=VALUE, not \"" + assignment + "\"");
-        std::string value = assignment;
-        const std::string name = split_at(value, '=');
-        const std::optional<long double> number = try_parse_real(value);
-        if (!number) throw TImage_Usage_Error("--set " + name + ": \"" + value + "\" is not a number");
-        if (!vector.set_parameter(name, *number))
-            throw TImage_Usage_Error("a \"" + vector.get_type_word() + "\" vector has no parameters to set");
+    try {
+        apply_parameter_sets(vector, request.sets);
+    } catch (const std::invalid_argument& error) {
+        throw TImage_Usage_Error(error.what());
+    } catch (const std::out_of_range& error) {
+        throw TImage_Failed(error.what());
     }
 }
 
@@ -97,7 +100,16 @@ void save_png(const QImage& image, const std::string& path) {
 
 int run_image_command(const TImage_Request& request) {
     try {
-        if (request.colors) color_palette().set_color_count(*request.colors);
+        if (request.colors) {
+            // The palette would quietly take the nearest count it has.
+            using TPalette = TColor_Implementation;
+            if (*request.colors < TPalette::min_color_count || *request.colors > TPalette::max_color_count) {
+                show_message(format_text("velutone-cli image: --colors %d is outside %d..%d", *request.colors,
+                                         TPalette::min_color_count, TPalette::max_color_count));
+                return exit_failed;
+            }
+            color_palette().set_color_count(*request.colors);
+        }
         TVector* vector = added_vector(request);
         if (!vector) return exit_failed;
         TPixel_Canvas canvas(request.width, request.height, clWhite);
@@ -112,6 +124,8 @@ int run_image_command(const TImage_Request& request) {
     } catch (const TImage_Usage_Error& error) {
         std::fprintf(stderr, "velutone-cli image: %s\n", error.what());
         return exit_usage;
+    } catch (const TImage_Failed&) {
+        return exit_failed;
     } catch (const std::exception& error) {
         show_message(error_class_name(error) + ": " + error_text(error));
         return exit_failed;

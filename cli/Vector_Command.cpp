@@ -21,6 +21,7 @@
 #include "Vector_Container.h"
 #include "Vector_Kinds.h"
 #include "Vector_Lindenmayer.h"
+#include "Vector_List.h"
 
 #include <CLI/CLI.hpp>
 #include <cctype>
@@ -163,7 +164,10 @@ bool is_project_file(const std::string& path) {
 // A named vector of a project file: the file's vectors are read as Load vectors reads them, into a list
 // of their own, and the named one is taken out of it.
 std::vector<std::unique_ptr<TVector>> project_vector_step(const std::string& path, const std::string& name) {
-    if (name.empty()) throw TUsage_Error("--from " + path + " needs the NAME of one of its vectors");
+    if (name.empty()) {
+        show_message("velutone-cli vector: --from " + path + " needs the NAME of one of its vectors");
+        throw TVector_Failed("no vector name");
+    }
     TVector_Container project_vectors;
     TText_Reader file = TText_Reader::from_file(path);
     read_global_section(file, true);
@@ -191,6 +195,16 @@ std::vector<std::unique_ptr<TVector>> create_step(const TVector_Request& request
     if (!kind)
         throw TUsage_Error("unknown vector kind \"" + request.kind + "\"; known kinds: " + known_kinds());
     std::unique_ptr<TVector> vector = kind->create(request.size.value_or(kind->palette_size));
+    // These kinds take their size from their grid or their drawing: a --size would be dropped unseen.
+    if (request.size && (vector->can_zoom() || dynamic_cast<TLindenmayer_Vector*>(vector.get()))) {
+        show_message("velutone-cli vector: --size: the size of a \"" + kind->type_word +
+                     "\" vector follows its parameters; set those with --set");
+        throw TVector_Failed("--size");
+    }
+    if (request.size && *request.size < 1) {
+        show_message(size_must_be_bigger_text);
+        throw TVector_Failed("--size");
+    }
     // The palette's L-system: its drawing sets the size.
     if (auto* lindenmayer = dynamic_cast<TLindenmayer_Vector*>(vector.get()))
         lindenmayer->build_rules(palette_rule_lines());
@@ -200,15 +214,12 @@ std::vector<std::unique_ptr<TVector>> create_step(const TVector_Request& request
 }
 
 void apply_sets(TVector& vector, const TVector_Request& request) {
-    for (const std::string& assignment : request.sets) {
-        if (assignment.find('=') == std::string::npos)
-            throw TUsage_Error("--set needs NAME=VALUE, not \"" + assignment + "\"");
-        std::string value = assignment;
-        std::string name = split_at(value, '=');
-        std::optional<long double> number = try_parse_real(value);
-        if (!number) throw TUsage_Error("--set " + name + ": \"" + value + "\" is not a number");
-        if (!vector.set_parameter(name, *number))
-            throw TUsage_Error("a \"" + vector.get_type_word() + "\" vector has no parameters to set");
+    try {
+        apply_parameter_sets(vector, request.sets);
+    } catch (const std::invalid_argument& error) {
+        throw TUsage_Error(error.what());
+    } catch (const std::out_of_range& error) {
+        throw TVector_Failed(error.what());
     }
 }
 
@@ -218,11 +229,17 @@ void user_vector_steps(TUser_Vector& vector, const TVector_Request& request) {
     std::array<std::string, 3> typed = {vector.formula(0), vector.formula(1), vector.formula(2)};
     for (const std::string& assignment : request.formulas) {
         const std::size_t equals = assignment.find('=');
+        // As people type them: "y = x + 1" is "Y=x+1".
         const std::string key = trim_blanks(assignment.substr(0, equals));
-        const int d = key == "X" ? dimension_x : key == "Y" ? dimension_y : key == "Z" ? dimension_z : -1;
+        const char letter =
+            key.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))) : 0;
+        const int d = letter == 'X'   ? dimension_x
+                      : letter == 'Y' ? dimension_y
+                      : letter == 'Z' ? dimension_z
+                                      : -1;
         if (equals == std::string::npos || d < 0)
             throw TUsage_Error("--formula needs X=TEXT, Y=TEXT or Z=TEXT, not \"" + assignment + "\"");
-        typed[d] = assignment.substr(equals + 1);
+        typed[d] = trim_blanks(assignment.substr(equals + 1));
     }
     using TDS = TVector_Dynamic_System;
     const std::array<long double, 3> initial = {
@@ -280,6 +297,11 @@ TVector* transform_step(TVector& vector, const TVector_Request& request) {
                           : *request.dimension == "X" ? dimension_x
                           : *request.dimension == "Y" ? dimension_y
                                                       : dimension_z;
+    if (!vector.has_dimension(dimension)) {
+        show_message("velutone-cli vector: --dimension " + *request.dimension + ": a \"" +
+                     vector.get_type_word() + "\" vector has no dimension " + *request.dimension);
+        return nullptr;
+    }
     std::optional<std::string> answer;
     if (request.transform->find('=') != std::string::npos) answer = argument;
     return apply_transform(vector_container(), vector, *transform, dimension,
@@ -302,11 +324,21 @@ std::unique_ptr<TVector> prepared_vector(std::unique_ptr<TVector> vector, const 
         generate_step(*vector);
     } catch (const TUsage_Error&) {
         throw;
+    } catch (const TVector_Failed&) {
+        throw;
     } catch (const std::exception& error) {
         report_vector_not_added(*vector, error);
         throw TVector_Failed(error.what());
     }
     return vector;
+}
+
+// As the vector list after an add: a vector whose values are all equal is removed with its message, so
+// the command prints none.
+bool kept_by_the_list(const TVector& vector) {
+    const std::string name = vector.get_name();
+    TVector_List(vector_container()).redraw();
+    return vector_container().find_vector_by_name(name) != nullptr;
 }
 
 std::vector<int> present_dimensions(const TVector& vector) {
@@ -359,6 +391,7 @@ int run_vector_command(const TVector_Request& request) {
         for (std::unique_ptr<TVector>& each : created) {
             TVector* vector = vector_container().add_vector(prepared_vector(std::move(each), request));
             if (vector) vector = added_steps(*vector, request);
+            if (vector && !kept_by_the_list(*vector)) vector = nullptr;
             if (!vector) {
                 status = exit_failed;
                 continue;

@@ -12,6 +12,7 @@ int& command_exit_status() {
 int main(int argc, char** argv) {
     CLI::App app{"velutone-cli: Velutone without a window"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("velutone-cli ") + VELUTONE_VERSION);
     add_vector_command(app);
     add_import_commands(app);
     add_project_commands(app);

@@ -73,6 +73,7 @@ std::optional<TPosted_Message> TPosted_Queue::wait(int timeout_ms) {
 }
 
 void TConsole_User_Interface::show_message(const std::string& text) {
+    ++messages_shown_;
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
 }

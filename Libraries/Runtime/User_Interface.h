@@ -88,9 +88,13 @@ public:
     void process_events() override {}
     void post_message(int message, std::intptr_t first, std::intptr_t second) override;
     TPosted_Queue& posted() { return posted_; }
+    // How many messages were shown: a command line learns so that a step reported a fault it did not
+    // raise (an unknown parameter name, for one).
+    int messages_shown() const { return messages_shown_; }
 
 private:
     TPosted_Queue posted_;
+    int messages_shown_ = 0;
 };
 
 // For tests: records every text, answers from scripted queues (else the safe answer / cancel), and

@@ -210,7 +210,10 @@ void TFBM_Vector::generate() {
     const long double r = parameter_values[2];
     const long double sigma = 1;
     const long double hurst = parameter_values[3];
+    // Each level also reads the element just past the points it has: from a fresh series that is 0,
+    // so the numbers follow from the parameters alone, however often the series was made before.
     std::vector<float>& x = series;
+    x.assign(static_cast<size_t>(size) + 1, 0.0f);
     std::vector<float> y(static_cast<size_t>(size) + 1, 0.0f);
     random_set_state(seed_word);
     element(x, 0) = 0;

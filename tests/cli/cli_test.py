@@ -146,6 +146,12 @@ def test_errors(env, work):
          "I am Sorry, but there is no music to be played."),
         (("save", fixture("two_voices.vlt"), os.path.join(work, "no", "such", "folder.vlt")),
          "Cannot write: %s due to EInOutError. " % os.path.join(work, "no", "such", "folder.vlt")),
+        (("info", work), "Cannot load: %s due to EApplication_Error. The file is not a Velutone file." % work),
+        (("vector", "--from", fixture("two_voices.vlt")), "needs the NAME of one of its vectors"),
+        (("image", "Mandelbrot", "--width", "4", "--height", "4", "--colors", "1", "-o",
+          os.path.join(work, "few.png")), "--colors 1 is outside 2..65280"),
+        (("image", "Mandelbrot", "--width", "4", "--height", "4", "--set", "Depth=3", "-o",
+          os.path.join(work, "unknown.png")), "Parameter not found: Depth"),
     ]
     for args, message in cases:
         status, out, err = run(env, *args)
@@ -153,6 +159,13 @@ def test_errors(env, work):
         check(message in err, "%s reports %r on standard error, got %r" % (" ".join(args), message, err))
         check(message not in out, "%s keeps its message off standard output" % " ".join(args))
     check(not os.path.exists(os.path.join(work, "silent.mid")), "no MIDI file without music")
+    check(not os.path.exists(os.path.join(work, "few.png")), "no picture from a refused palette")
+
+
+def test_version(env):
+    status, out, _ = run(env, "--version")
+    check(status == 0 and out.startswith("velutone-cli ") and out.split()[1][:1].isdigit(),
+          "--version names the program and its version: %r" % out)
 
 
 def main():
@@ -169,6 +182,7 @@ def main():
         test_events_provenance(env, test_events(env))
         test_save(env, work)
         test_errors(env, work)
+        test_version(env)
         written = [os.path.join(root, f) for root, _, files in os.walk(config) for f in files]
         check(any("Quorvane" in f for f in written), "the settings went to the temporary folder: %r" % written)
     finally:

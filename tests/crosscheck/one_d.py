@@ -59,7 +59,7 @@ def _f32(v):
 
 
 def fbm_run(series, size, r, sigma, h):
-    """One run of the level algorithm over the stored series (kept between runs)."""
+    """One run of the level algorithm over the series."""
     rng.reseed(0)
     y = [ZERO] * (size + 1)
     series[0] = ZERO
@@ -89,10 +89,8 @@ def fbm_run(series, size, r, sigma, h):
 
 
 def fbm(size, r="0.2", h="0.8"):
-    """As the command makes it: the constructor generates with the default r and H, the parameters
-    are set, and the series is generated again over what the first run left behind."""
+    """Every run starts from a fresh series of zeros, so only the parameters count."""
     series = [ZERO] * (size + 1)
-    fbm_run(series, size, X.of("0.2"), ONE, X.of("0.8"))
     fbm_run(series, size, X.of(r), ONE, X.of(h))
     return series[1:]
 

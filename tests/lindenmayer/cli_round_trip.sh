@@ -1,6 +1,7 @@
 #!/bin/sh
 # velutone-cli end to end: a Lindenmayer vector saved as a ".l" file and read back gives the same file
-# and the same elements; malformed and too-deep files are read into a vector without a drawing.
+# and the same elements; malformed and too-deep files are read into a vector without a drawing, which
+# the vector list then refuses as it refuses every vector without different values.
 set -eu
 cli="$1"
 work=$(mktemp -d)
@@ -14,13 +15,14 @@ grep -q '^# Lindenmayer "Lindenmayer" size 250 dimensions X Y$' "$work/a.txt"
 grep -q '^Depth = 3' "$work/a.l"
 grep -q '^Angle = 33.5' "$work/a.l"
 
-# A rule set that fails at its depth: the read ignores it and the vector is added without a drawing.
+# A rule set that fails at its depth: the read ignores it, and a vector without a drawing is not kept.
 sed 's/^Depth = 3/Depth = 30/' "$work/a.l" > "$work/deep.l"
-"$cli" vector --from "$work/deep.l" > "$work/deep.txt"
-grep -q '^# Lindenmayer "Lindenmayer" size -1 dimensions X Y$' "$work/deep.txt"
 printf 'garbage\r\n[Start Rules]\r\n' > "$work/bad.l"
-"$cli" vector --from "$work/bad.l" > "$work/bad.txt"
-grep -q 'size -1' "$work/bad.txt"
+for file in deep bad; do
+  if "$cli" vector --from "$work/$file.l" > "$work/$file.txt" 2> "$work/$file.err"; then exit 1; fi
+  test ! -s "$work/$file.txt"
+  grep -q 'has the same minimum and maximum' "$work/$file.err"
+done
 
 # Rebuilding such a vector is an error the command reports, not a crash.
 if "$cli" vector --from "$work/bad.l" --set Depth=2 > /dev/null 2> "$work/err.txt"; then exit 1; fi

@@ -275,7 +275,7 @@ TEST_F(Vector_1D_Test, FbmOfSizeFourIsOneLevel) {
 }
 
 // Size 6 with r = 0.5: four points, then six. The second level reads x[4], the element past the
-// first level's points, which is whatever an earlier run left there.
+// first level's points, which a run must find as the fresh series has it.
 std::vector<float> fbm_six_points(float left_at_4) {
     const auto g = reference_gaussians(11);
     std::vector<float> x = {0, single(g[0]), 0, 0, left_at_4, 0, 0};
@@ -296,20 +296,17 @@ std::vector<float> fbm_six_points(float left_at_4) {
     return x;
 }
 
-TEST_F(Vector_1D_Test, FbmLevelsReadThePointPastThePreviousLevel) {
+// The constructor's run (r = 0.2) leaves x[4] set; the numbers of r = 0.5 must not depend on it, nor on
+// how often they were made: the palette, the editor and a reloaded project all give the same series.
+TEST_F(Vector_1D_Test, FbmEveryRunStartsFromAFreshSeries) {
     TFBM_Vector fbm(6);
+    ASSERT_NE(fbm.get_value(4), 0);
     fbm.set_parameter("r", 0.5L);
     fbm.generate();
-    // The constructor's run with r = 0.2 was one level over a fresh series.
-    const auto fresh = fbm_values(fbm);
-    const std::vector<float> first_run = fbm_six_points(0);
-    EXPECT_NE(fresh, first_run);
-
-    TFBM_Vector clean(6);
-    const long double constructor_x4 = clean.get_value(4);
-    EXPECT_EQ(fresh, fbm_six_points(static_cast<float>(constructor_x4)));
+    EXPECT_EQ(fbm_values(fbm), fbm_six_points(0));
     fbm.generate();
-    EXPECT_EQ(fbm_values(fbm), fbm_six_points(fresh[4]));
+    EXPECT_EQ(fbm_values(fbm), fbm_six_points(0));
+    EXPECT_NE(fbm_six_points(0), fbm_six_points(static_cast<float>(TFBM_Vector(6).get_value(4))));
 }
 
 TEST_F(Vector_1D_Test, FbmResizeKeepsTheSeries) {

@@ -44,11 +44,29 @@ check(lines[0] == '# Fibonacci 1D "Fibonacci 1D" size 5 dimensions Y', f"fibonac
 check([line.split("\t")[1] for line in lines[1:6]] == ["1", "1", "2", "3", "5"], f"fibonacci {lines}")
 check(lines[6:] == ["# min\t1", "# max\t5"], f"fibonacci bounds {lines[6:]}")
 
-# An unknown parameter shows the kind's message and the run goes on.
-result = run("White Noise", "--size", "4", "--set", "Foo=1")
-check(result.returncode == 0, "unknown parameter exit")
-check(result.stderr == "T1D_Vector: Parameter not found: Foo\n", f"unknown parameter stderr {result.stderr!r}")
-check(len(result.stdout.splitlines()) == 7, "white noise lines")
+# Failures of the command itself: the kind's or the command's message on standard error, exit 1,
+# nothing on standard output.
+for args, message in [
+    (["White Noise", "--size", "4", "--set", "Foo=1"], "T1D_Vector: Parameter not found: Foo\n"),
+    (["Henon", "--set", "Foo=1"], "Parameter not found: Foo"),
+    (["White Noise", "--set", "Size=0"], "Size must be bigger than one\n"),
+    (["White Noise", "--size", "0"], "Size must be bigger than one\n"),
+    (["White Noise", "--size", "1"], "Vector White Noise has the same minimum and maximum."),
+    (["Mandelbrot", "--size", "100"], 'the size of a "Mandelbrot" vector follows its parameters'),
+    (["Lindenmayer", "--size", "100"], 'the size of a "Lindenmayer" vector follows its parameters'),
+    (["White Noise", "--transform", "Add constant=1", "--dimension", "X"],
+     'a "White Noise" vector has no dimension X'),
+]:
+    result = run(*args)
+    check(result.returncode == 1, f"{args} exit {result.returncode}")
+    check(result.stdout == "", f"{args} stdout {result.stdout[:80]!r}")
+    check(message in result.stderr, f"{args} stderr {result.stderr!r}")
+
+# Formulas as people type them: a lower-case key and blanks around "=".
+typed = run("User defined", "--formula", "y = 2", "--formula", " x=T ", "--size", "3")
+exact = run("User defined", "--formula", "Y=2", "--formula", "X=T", "--size", "3")
+check(typed.returncode == 0 and exact.returncode == 0 and typed.stdout == exact.stdout and "\t2\n" in exact.stdout,
+      f"typed formulas {typed.returncode} {typed.stdout!r} {typed.stderr!r}")
 
 # A vector that cannot be added: message on standard error, exit 1, nothing on standard output.
 result = run("Fibonacci 1D", "--size", "46")
