@@ -162,6 +162,7 @@ public:
         if (!gone_) jack_client_close(client_);
     }
     bool server_gone() const override { return gone_; }
+    double sample_rate() const override { return jack_get_sample_rate(client_); }
 
 private:
     static void shutdown(void* self) { static_cast<TJack_Watch*>(self)->gone_ = true; }

@@ -66,9 +66,11 @@ public:
     fluid_synth_t* synth() { return synth_; }
     TTimed_Queue& queue() { return queue_; }
 
-    // UI thread, once the audio output runs: the output may have set the synthesizer to its own rate.
-    void output_started() {
+    // UI thread, once the audio output runs. A JACK output renders at the server's rate, which the
+    // library does not report back; 0 keeps the configured rate.
+    void output_started(double output_rate) {
         fluid_settings_getnum(settings_, "synth.sample-rate", &sample_rate_);
+        if (output_rate > 0) sample_rate_ = output_rate;
         block_clock_.restart();
     }
 
@@ -176,9 +178,9 @@ public:
         if (!driver_)
             throw EMIDI_Port_Error("The Velutone synthesizer found no audio output (no sound device or "
                                    "sound server is available)");
-        synth_->output_started();
         // The library's JACK output neither notices nor survives the server going away.
         jack_watch_ = plays_through_jack(*synth_) ? TJack_Server_Watch::open() : nullptr;
+        synth_->output_started(jack_watch_ ? jack_watch_->sample_rate() : 0);
     }
 
     void close() override {
