@@ -3,6 +3,7 @@
 #include "Number_Text.h"
 #include "Program_Dir.h"
 #include "User_Folders.h"
+#include "User_Folders.h"
 #include "User_Interface.h"
 
 #include <QSettings>
@@ -63,13 +64,14 @@ std::unique_ptr<TGlobal>& instance() {
 } // namespace
 
 TGlobal::TGlobal(std::unique_ptr<QSettings> user_store, std::unique_ptr<QSettings> machine_store,
-                 std::string program_dir)
-    : store_(std::move(user_store)), machine_(std::move(machine_store)) {
+                 std::string program_dir, std::string user_data_dir)
+    : store_(std::move(user_store)), machine_(std::move(machine_store)), user_data_dir_(std::move(user_data_dir)) {
     if (store_->allKeys().isEmpty()) write_defaults();
     read_settings();
     program_dir_ = std::move(program_dir);
     if (last_dir_.empty()) last_dir_ = user_documents_dir();
     read_installation_data();
+    read_sound();
 }
 
 TGlobal::~TGlobal() = default;
@@ -160,15 +162,50 @@ void TGlobal::set_colors(std::int32_t count) {
     store_->sync();
 }
 
+void TGlobal::set_user_name(const std::string& name) {
+    user_name_ = name;
+    write_string(*store_, "Name", name);
+    store_->sync();
+}
+
+void TGlobal::set_user_company(const std::string& company) {
+    user_company_ = company;
+    write_string(*store_, "Company", company);
+    store_->sync();
+}
+
+void TGlobal::set_sound(const TSynth_Settings& sound) {
+    sound_ = sound;
+    write_string(*store_, "SoundFont", sound.soundfont);
+    write_string(*store_, "Audio Driver", sound.audio_driver);
+    write_integer(*store_, "Sample Rate", sound.sample_rate);
+    write_string(*store_, "Gain", format_g(sound.gain));
+    store_->sync();
+    set_synth_settings(sound_);
+}
+
+// Missing or damaged sound values keep their defaults: they are not part of the stored table that a
+// damaged value rewrites.
+void TGlobal::read_sound() {
+    sound_.soundfont = read_string(*store_, "SoundFont");
+    sound_.audio_driver = read_string(*store_, "Audio Driver");
+    if (auto rate = read_integer(*store_, "Sample Rate"); rate && *rate >= 8000 && *rate <= 96000)
+        sound_.sample_rate = static_cast<int>(*rate);
+    if (auto gain = try_parse_real(read_string(*store_, "Gain")); gain && *gain >= 0 && *gain <= 10)
+        sound_.gain = static_cast<double>(*gain);
+    set_synth_settings(sound_);
+}
+
 void TGlobal::read_installation_data() {
     if (machine_ && machine_->childGroups().contains("2.0")) {
         machine_->beginGroup("2.0");
         user_name_ = read_string(*machine_, "Name");
         user_company_ = read_string(*machine_, "Company");
         machine_->endGroup();
-    } else {
-        user_name_ = account_user_name();
     }
+    if (user_name_.empty()) user_name_ = account_user_name();
+    if (store_->contains("Name")) user_name_ = read_string(*store_, "Name");
+    if (store_->contains("Company")) user_company_ = read_string(*store_, "Company");
     // Only a program that cannot find its own files at all has a broken installation.
     if (program_dir_.empty()) show_message("Registry error");
 }
@@ -179,7 +216,7 @@ TGlobal& global() {
         settings = std::make_unique<TGlobal>(
             std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, organisation, application),
             std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::SystemScope, organisation, application),
-            find_program_dir());
+            find_program_dir(), user_data_dir());
     }
     return *settings;
 }

@@ -2,6 +2,8 @@
 // The application-wide settings: read from the per-user settings store at start, written back in groups
 // when they change or when the program ends. Also knows the program directory and the user's name and
 // company that generated pieces carry in their copyright notice.
+#include "synth/Synth_Port.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -22,8 +24,9 @@ public:
     // program_dir: where Patch.ini, Scale.ini and Examples live (empty when none was found). The Open and
     // Save dialogs start in the user's Music or home folder until a folder was chosen: the program
     // folder of an installed program is read-only.
+    // user_data_dir: where the user's own copies of the program's files go (empty: nowhere).
     TGlobal(std::unique_ptr<QSettings> user_store, std::unique_ptr<QSettings> machine_store,
-            std::string program_dir);
+            std::string program_dir, std::string user_data_dir = {});
     ~TGlobal();
 
     void read_settings();
@@ -34,6 +37,13 @@ public:
     void set_splash_music(const std::string& file);
     void set_midi_out_port(std::int16_t port);
     void set_colors(std::int32_t count);
+    // The name and company of the copyright notice, kept in the user's settings, where they take the
+    // place of the installation's.
+    void set_user_name(const std::string& name);
+    void set_user_company(const std::string& company);
+    // The built-in synthesizer's choices; the synthesizer takes them at its next Play.
+    void set_sound(const TSynth_Settings& sound);
+    const TSynth_Settings& sound() const { return sound_; }
 
     const std::string& version() const { return version_; }
     const std::string& splash_music() const { return splash_music_; }
@@ -46,6 +56,7 @@ public:
     std::string& last_dir() { return last_dir_; }
     bool& show_wizard() { return show_wizard_; }
     const std::string& program_dir() const { return program_dir_; }
+    const std::string& user_data_dir() const { return user_data_dir_; }
     const std::string& user_name() const { return user_name_; }
     const std::string& user_company() const { return user_company_; }
 
@@ -53,6 +64,7 @@ private:
     bool try_read_settings();
     bool try_read_placement();
     void read_installation_data();
+    void read_sound();
 
     std::unique_ptr<QSettings> store_;
     std::unique_ptr<QSettings> machine_;
@@ -69,6 +81,8 @@ private:
     std::string last_dir_;
     bool show_wizard_ = true;
     std::string program_dir_;
+    std::string user_data_dir_;
+    TSynth_Settings sound_;
     std::string user_name_;
     std::string user_company_;
 };

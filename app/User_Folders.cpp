@@ -24,7 +24,12 @@ std::string user_documents_dir() {
 }
 
 std::string user_or_program_file(const std::string& program_dir, const std::string& name) {
-    const std::string own = user_data_dir() + name;
-    if (QFileInfo(QString::fromStdString(own)).isFile()) return own;
+    return user_or_program_file(program_dir, name, user_data_dir());
+}
+
+std::string user_or_program_file(const std::string& program_dir, const std::string& name,
+                                 const std::string& user_dir) {
+    const std::string own = user_dir + name;
+    if (!user_dir.empty() && QFileInfo(QString::fromStdString(own)).isFile()) return own;
     return program_dir + name;
 }

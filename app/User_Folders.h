@@ -9,5 +9,8 @@ std::string user_data_dir();
 // Where the first Save and Open start: the user's Music folder when it exists, else the home folder.
 // Ends with "/".
 std::string user_documents_dir();
-// The user's copy of a program file when one exists, else the program folder's.
+// The user's copy of a program file when one exists, else the program folder's. An empty user_dir
+// has no copies.
 std::string user_or_program_file(const std::string& program_dir, const std::string& name);
+std::string user_or_program_file(const std::string& program_dir, const std::string& name,
+                                 const std::string& user_dir);

@@ -3,11 +3,14 @@
 #include "Checked.h"
 #include "Colors.h"
 #include "MIDI_Out_File.h"
+#include "MusicXML_Writer.h"
 #include "Note_Names.h"
 #include "Number_Text.h"
 #include "Patch_Names.h"
+#include "Pitch_Spelling.h"
 #include "Project_File.h"
 #include "Scale_Container.h"
+#include "Scale_File.h"
 #include "String_Functions.h"
 #include "User_Folders.h"
 #include "Vector_Info.h"
@@ -52,6 +55,7 @@ TExport_Kind export_kind(const std::string& path) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (extension == ".mid" || extension == ".midi") return TExport_Kind::midi;
     if (extension == ".wav") return TExport_Kind::wav;
+    if (extension == ".musicxml" || extension == ".mxl") return TExport_Kind::musicxml;
     return TExport_Kind::none;
 }
 
@@ -94,7 +98,7 @@ void TWorkspace::start_up() {
     load_patch_names(settings_.program_dir() + "Patch.ini");
     try {
         // A tone scale the user edited lives in their own folder, the program folder may be read-only.
-        load_tone_scales(user_or_program_file(settings_.program_dir(), "Scale.ini"));
+        load_tone_scales(user_or_program_file(settings_.program_dir(), scale_file_name, settings_.user_data_dir()));
     } catch (const std::exception& error) {
         show_message(error.what());
     }
@@ -228,6 +232,8 @@ bool TWorkspace::write_file(const std::string& path) {
             return export_midi(path);
         case TExport_Kind::wav:
             return render_wav(path);
+        case TExport_Kind::musicxml:
+            return export_musicxml(path);
         case TExport_Kind::none:
             break;
         }
@@ -276,6 +282,20 @@ bool TWorkspace::export_midi(const std::string& path) {
     return true;
 }
 
+bool TWorkspace::export_musicxml(const std::string& path) {
+    regenerate_ = true;
+    if (!compose()) return false;
+    int fifths = 0;
+    if (const TMusical_Scale* scale = composition_.scale()) {
+        std::array<bool, 12> members{};
+        for (int n = 0; n < 12; ++n) members[static_cast<size_t>(n)] = scale->is_member(n);
+        fifths = key_fifths(scale->tonica(), members);
+    }
+    const std::string title = file_name_.empty() ? std::string("Untitled") : strip_extension(file_part(file_name_));
+    write_musicxml(path, make_score(events_, fifths), title);
+    return true;
+}
+
 bool TWorkspace::render_wav(const std::string& path) {
     hold_player();
     regenerate_ = true;
@@ -291,7 +311,7 @@ bool TWorkspace::render_wav(const std::string& path) {
         if (e->status_byte() == 0xFF || !player_.channel_on(e->channel())) continue;
         messages.push_back({e->time(), e->status_byte(), e->byte1(), e->byte2()});
     }
-    ::render_wav(messages, player_.period(), soundfont, path);
+    ::render_wav(messages, player_.period(), soundfont, path, synth_settings().sample_rate);
     return true;
 }
 
@@ -403,6 +423,25 @@ void TWorkspace::select_first_scale() {
         throw EApplication_Error(format_text("Could not select scale #%d", selection));
     changed();
     composition_.set_scale(scale_container().scale_at(selection));
+}
+
+void TWorkspace::tone_scales_edited(int row) {
+    try {
+        save_scale_file(scale_container(), settings_.program_dir(), settings_.user_data_dir());
+    } catch (const std::exception& error) {
+        show_message(error_report("Cannot write: ", settings_.program_dir() + scale_file_name, error));
+    }
+    changed();
+    controls_.tone_scales.clear();
+    for (int i = 0; i < scale_container().count(); ++i) controls_.tone_scales.push_back(scale_container().name_at(i));
+    const int selection = row >= 0 && row < scale_container().count() ? row : 0;
+    if (controls_.tone_scales.empty()) {
+        controls_.tone_scale_selection = -1;
+        notify([](TWorkspace_View& v) { v.controls_changed(); });
+        return;
+    }
+    tone_scale_changed(selection);
+    select_scale_by_name(controls_.tone_scales[static_cast<size_t>(selection)]);
 }
 
 void TWorkspace::tone_scale_changed(int selection) {
@@ -668,7 +707,10 @@ void TWorkspace::play() {
             return;
         }
         const int chosen = controls_.soundcard_selection;
-        if (!mark_ports()) {
+        const bool any_open = mark_ports();
+        // The built-in synthesizer without audio output says why, which is worth more than "no ports".
+        const bool synth_failed = chosen >= 0 && player_.port_name(chosen) == synth_port_name;
+        if (!any_open && !synth_failed) {
             show_message(no_free_port_text);
             stop();
             return;

@@ -74,7 +74,7 @@ public:
 
 // What a file name asks write_file for, by its extension without regard to case: ".mid" and ".midi"
 // a Standard MIDI File, ".wav" audio, anything else the project.
-enum class TExport_Kind { none, midi, wav };
+enum class TExport_Kind { none, midi, wav, musicxml };
 TExport_Kind export_kind(const std::string& path);
 
 extern const char* const application_title;
@@ -111,6 +111,8 @@ public:
     // Both answer false when there was no music, so nothing was written. A playing piece is paused
     // and rewound first: the timer must not read the event list while it is made anew.
     bool export_midi(const std::string& path);
+    // The piece as a score for notation programs (".musicxml", or compressed ".mxl").
+    bool export_musicxml(const std::string& path);
     bool render_wav(const std::string& path);
 
     // Settings controls. The window's edits arrive here; a meter field that is a valid number is the
@@ -125,6 +127,9 @@ public:
     void select_scale_by_name(const std::string& name, const std::string& transposition = {});
     void apply_tonica();
     void tone_scale_changed(int selection);
+    // After the tone-scale editor's OK: the list is written where the user may write, the selector
+    // refilled and row (or the first scale) chosen as if picked there.
+    void tone_scales_edited(int row);
     void tempo_changed(int position);
     // The length of the piece in thirty-second notes; ERangeError, naming the Amount that fits, beyond
     // longest_piece.

@@ -2,6 +2,7 @@
 // workspace the program's window drives.
 #include "Cli_Workspace.h"
 #include "Commands.h"
+#include "synth/Synth_Port.h"
 
 #include "MIDI_Event_Rows.h"
 #include "Number_Text.h"
@@ -131,10 +132,19 @@ int play(TWorkspace& workspace, const std::string& port, bool loop, std::optiona
     return 0;
 }
 
+// A SoundFont given on the command line plays (or renders) this run only; the stored choice stays.
+void use_soundfont(const std::string& soundfont) {
+    cli_workspace();
+    if (soundfont.empty()) return;
+    TSynth_Settings settings = synth_settings();
+    settings.soundfont = soundfont;
+    set_synth_settings(settings);
+}
+
 } // namespace
 
 void add_project_commands(CLI::App& app) {
-    static std::string project, output, port;
+    static std::string project, output, port, soundfont;
     static bool loop = false;
     static std::optional<int> tempo;
 
@@ -166,7 +176,10 @@ void add_project_commands(CLI::App& app) {
                                             "anything else is a project file");
     save->add_option("PROJECT", project, "Project file (.vlt)")->required();
     save->add_option("OUT", output, "Output file")->required();
+    save->add_option("--soundfont", soundfont, "SoundFont for OUT.wav (default: as in the preferences)")
+        ->check(CLI::ExistingFile);
     save->callback([] {
+        use_soundfont(soundfont);
         if (!cli_load(project) || !cli_workspace().write_file(output)) command_exit_status() = exit_failed;
     });
 
@@ -178,7 +191,11 @@ void add_project_commands(CLI::App& app) {
     play_command->add_option("--port", port, "Port number or name (default: as port detection selects)");
     play_command->add_flag("--loop", loop, "Start again at the end (stop with Ctrl-C)");
     play_command->add_option("--tempo", tempo, "Tempo, 32..1024")->check(CLI::Range(32, 1024));
+    play_command->add_option("--soundfont", soundfont,
+                             "SoundFont of the built-in synthesizer (default: as in the preferences)")
+        ->check(CLI::ExistingFile);
     play_command->callback([] {
+        use_soundfont(soundfont);
         if (!cli_load(project)) {
             command_exit_status() = exit_failed;
             return;

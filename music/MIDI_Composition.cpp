@@ -25,8 +25,10 @@ int checked_channel_number(int n) {
 } // namespace
 
 std::string copyright_text(int year, const std::string& user_name, const std::string& company) {
-    return format_text("Copyright (c) %4d: ", year) +
-           format_text("%s from %s", user_name.c_str(), company.c_str());
+    std::string text = format_text("Copyright (c) %4d: ", year) + user_name;
+    // A dangling "from" reads as a mistake in every piece a user without a company writes.
+    if (!company.empty()) text += " from " + company;
+    return text;
 }
 
 TMIDI_Composition::TMIDI_Composition() {

@@ -49,25 +49,37 @@ TScale_Container& scale_container() {
     return instance;
 }
 
-int TScale_Container::index_of(const std::string& name) const {
+int TScale_Container::index_of(const std::string& name, int except) const {
     for (int i = 0; i < count(); ++i)
-        if (same_text_ignoring_case(scales_[i]->name(), name)) return i;
+        if (i != except && same_text_ignoring_case(name_at(i), name)) return i;
     return -1;
 }
 
-std::string TScale_Container::unique_scale_name(const std::string& name) const {
-    if (index_of(name) < 0) return name;
+std::string TScale_Container::unique_name_except(const std::string& name, int except) const {
+    if (index_of(name, except) < 0) return name;
     for (int n = 1;; ++n) {
         std::string candidate = format_text("%s %d", name.c_str(), n);
-        if (index_of(candidate) < 0) return candidate;
+        if (index_of(candidate, except) < 0) return candidate;
     }
+}
+
+std::string TScale_Container::unique_scale_name(const std::string& name) const {
+    return unique_name_except(name, -1);
+}
+
+// Two entries under one name would make a piece that names its scale open with the other one.
+std::string TScale_Container::rename_at(int i, const std::string& name) {
+    TEntry& entry = scales_.at(static_cast<size_t>(i));
+    entry.name = unique_name_except(name, i);
+    return entry.name;
 }
 
 TMusical_Scale* TScale_Container::add_scale(const std::string& name, const std::string& definition) {
     std::string unique = unique_scale_name(name);
     try {
-        scales_.push_back(std::make_unique<TMusical_Scale>(unique, definition));
-        return scales_.back().get();
+        auto scale = std::make_unique<TMusical_Scale>(unique, definition);
+        scales_.push_back({unique, std::move(scale)});
+        return scales_.back().scale.get();
     } catch (const EMusical_ScaleError&) {
         show_message(format_text("Scale \"%s\" contains invalid data", unique.c_str()));
     } catch (const std::bad_alloc&) {
@@ -91,7 +103,7 @@ TMusical_Scale* TScale_Container::get_scale(const std::string& name) const {
         show_message("get_scale: could not find " + name);
         return nullptr;
     }
-    return scales_[i].get();
+    return scale_at(i);
 }
 
 void TScale_Container::load_scales(const std::string& path) {
@@ -115,7 +127,7 @@ void TScale_Container::load_scales(const std::string& path) {
 
 void TScale_Container::save_scales(const std::string& path) const {
     TText_Writer file;
-    for (const auto& scale : scales_)
-        file.write_line(name_field(scale->name()) + " = " + scale->format_scale());
+    for (const TEntry& entry : scales_)
+        file.write_line(name_field(entry.name) + " = " + entry.scale->format_scale());
     file.save(path);
 }

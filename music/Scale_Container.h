@@ -27,14 +27,24 @@ class TScale_Container {
     TMusical_Scale* get_scale(const std::string& name) const;
 
     int count() const { return static_cast<int>(scales_.size()); }
-    const std::string& name_at(int i) const { return scales_.at(i)->name(); }
-    TMusical_Scale* scale_at(int i) const { return scales_.at(i).get(); }
+    // The listed name, which the selector shows and the file stores; it may differ from the scale's
+    // own name after rename_at.
+    const std::string& name_at(int i) const { return scales_.at(static_cast<size_t>(i)).name; }
+    TMusical_Scale* scale_at(int i) const { return scales_.at(static_cast<size_t>(i)).scale.get(); }
+    // Lists the scale at position i under another name, made unique among the other entries; the
+    // scale object keeps the name it was created with. Returns the name listed.
+    std::string rename_at(int i, const std::string& name);
     void clear() { scales_.clear(); }
 
   private:
-    int index_of(const std::string& name) const;
+    struct TEntry {
+        std::string name;
+        std::unique_ptr<TMusical_Scale> scale;
+    };
+    int index_of(const std::string& name, int except = -1) const;
+    std::string unique_name_except(const std::string& name, int except) const;
 
-    std::vector<std::unique_ptr<TMusical_Scale>> scales_;
+    std::vector<TEntry> scales_;
 };
 
 // The one instance of the program.

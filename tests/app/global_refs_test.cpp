@@ -120,3 +120,46 @@ TEST_F(GlobalTest, MissingProgramDirectoryIsARegistryError) {
     open("");
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Registry error"});
 }
+
+TEST_F(GlobalTest, TheUsersNameAndCompanyTakeThePlaceOfTheInstallations) {
+    QTemporaryDir machine_dir;
+    QString machine_path = machine_dir.filePath("machine.ini");
+    {
+        QSettings machine(machine_path, QSettings::IniFormat);
+        machine.setValue("2.0/Name", "Ada");
+        machine.setValue("2.0/Company", "Engines Ltd");
+    }
+    auto machine = [&] { return std::make_unique<QSettings>(machine_path, QSettings::IniFormat); };
+    {
+        TGlobal settings(store(), machine(), "/opt/v/");
+        settings.set_user_name("Grace");
+        settings.set_user_company("");
+    }
+    TGlobal again(store(), machine(), "/opt/v/");
+    EXPECT_EQ(again.user_name(), "Grace");
+    EXPECT_EQ(again.user_company(), "");
+}
+
+TEST_F(GlobalTest, SoundChoicesAreKeptAndDamagedOnesFallBackToTheDefaults) {
+    {
+        TGlobal settings(store(), nullptr, "/opt/v/");
+        EXPECT_EQ(settings.sound().sample_rate, 44100);
+        settings.set_sound({"/fonts/piano.sf2", "alsa", 48000, 0.5});
+        EXPECT_EQ(synth_settings().soundfont, "/fonts/piano.sf2");
+    }
+    TGlobal again(store(), nullptr, "/opt/v/");
+    EXPECT_EQ(again.sound().soundfont, "/fonts/piano.sf2");
+    EXPECT_EQ(again.sound().audio_driver, "alsa");
+    EXPECT_EQ(again.sound().sample_rate, 48000);
+    EXPECT_DOUBLE_EQ(again.sound().gain, 0.5);
+    {
+        QSettings damaged(path(), QSettings::IniFormat);
+        damaged.setValue("Sample Rate", "fast");
+        damaged.setValue("Gain", "99");
+    }
+    TGlobal damaged(store(), nullptr, "/opt/v/");
+    EXPECT_EQ(damaged.sound().sample_rate, 44100);
+    EXPECT_DOUBLE_EQ(damaged.sound().gain, 0.2);
+    EXPECT_EQ(damaged.sound().audio_driver, "alsa");
+    set_synth_settings({});
+}

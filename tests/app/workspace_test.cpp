@@ -1,4 +1,5 @@
 #include "Workspace_Fixture.h"
+#include "synth/Synth_Port.h"
 
 #include "Exceptions.h"
 #include "MIDI_Aspect.h"
@@ -561,6 +562,23 @@ TEST_F(Transport_Test, PlayWithoutMusicOrFreePortStaysIdle) {
             service.port(i).set_busy(false);
         workspace.reset();
     }
+}
+
+// The built-in synthesizer as the only port: when it cannot open, Play says why.
+class Synth_Only_Test : public Workspace_Core_Test {
+protected:
+    Synth_Only_Test() { service = TRecording_MIDI_Service({synth_port_name}); }
+};
+
+TEST_F(Synth_Only_Test, ASynthesizerThatCannotOpenNamesTheCause) {
+    add_music();
+    service.port(0).set_busy(true);
+    ui.messages.clear();
+    workspace->play();
+    EXPECT_FALSE(workspace->playing());
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"The MIDI output port: Velutone synthesizer could not be "
+                                                    "opened. The error was: The device Velutone synthesizer is "
+                                                    "in use by another program"});
 }
 
 TEST_F(Transport_Test, PlayGoesToTheSelectedPortAndMarksTheList) {

@@ -168,6 +168,21 @@ def test_version(env):
           "--version names the program and its version: %r" % out)
 
 
+def test_soundfont_and_notice(env, work):
+    wav = os.path.join(work, "odd.wav")
+    not_a_font = fixture("two_voices.vlt")
+    status, _, err = run(env, "save", fixture("two_voices.vlt"), wav, "--soundfont", not_a_font)
+    check(status == 1 and "The SoundFont %s could not be loaded" % not_a_font in err,
+          "save --soundfont renders with the given SoundFont (%d, %r)" % (status, err))
+    status, _, _ = run(env, "save", fixture("two_voices.vlt"), wav, "--soundfont", os.path.join(work, "none.sf2"))
+    check(status == 2, "a --soundfont that does not exist is a usage error (%d)" % status)
+
+    _, out, _ = run(env, "events", fixture("two_voices.vlt"))
+    notice = [line.split("\t")[5] for line in out.splitlines() if line.count("\t") == 5 and "Copyright" in line]
+    check(len(notice) == 1 and not notice[0].endswith(" from "),
+          "without a company the notice has no dangling 'from' (%r)" % notice)
+
+
 def main():
     work = tempfile.mkdtemp(prefix="velutone-cli-test-")
     try:
@@ -183,6 +198,7 @@ def main():
         test_save(env, work)
         test_errors(env, work)
         test_version(env)
+        test_soundfont_and_notice(env, work)
         written = [os.path.join(root, f) for root, _, files in os.walk(config) for f in files]
         check(any("Quorvane" in f for f in written), "the settings went to the temporary folder: %r" % written)
     finally:

@@ -22,7 +22,7 @@ import music_reference as ref  # noqa: E402
 
 CLI = sys.argv[1]
 PROGRAM_DIR = os.path.dirname(os.path.abspath(CLI))
-COPYRIGHT = re.compile(r"Copyright \(c\) (\d{4}): .* from .*\Z", re.S)
+COPYRIGHT = re.compile(r"Copyright \(c\) (\d{4}): .*\Z", re.S)
 results = []
 
 

@@ -4,6 +4,7 @@
 #include "Csv_Import_Dialog.h"
 #include "Data_Vector.h"
 #include "Function_Import.h"
+#include "Help_Pages.h"
 #include "Image_Converter.h"
 #include "Image_Pixel_Source.h"
 #include "Insert_Text_Dialog.h"
@@ -83,6 +84,22 @@ protected:
     QTemporaryDir folder;
 };
 
+TEST_F(Importer_Dialogs, F1InEachDialogFindsItsPageOfTheGuide) {
+    const std::string csv = write("a.csv", "v\n1\n2\n");
+    TTransform_Dialog transform(container, nullptr);
+    TInsert_Text_Dialog text;
+    TInsert_function_Dialog function;
+    TNumgen numgen;
+    TBitmap_Form image;
+    TCsv_Import_Dialog columns(csv);
+    const std::pair<QWidget*, const char*> pages[] = {
+        {&transform, "vectors.md"}, {&text, "importing.md"},  {&function, "importing.md"},
+        {&numgen, "importing.md"},  {&image, "importing.md"}, {&columns, "importing.md"}};
+    for (const auto& [dialog, page] : pages)
+        EXPECT_EQ(help_page_for_window(dialog->objectName().toStdString()), page)
+            << dialog->windowTitle().toStdString();
+}
+
 // ---- Transform vector ----
 
 TEST_F(Importer_Dialogs, TransformProposesFunctionAndVectorAsTheNameAndEnablesTheVectorsDimensions) {
@@ -94,8 +111,10 @@ TEST_F(Importer_Dialogs, TransformProposesFunctionAndVectorAsTheNameAndEnablesTh
     ASSERT_EQ(dialog.functions()->count(), 11);
     ASSERT_EQ(dialog.vectors()->count(), 3);
     EXPECT_FALSE(dialog.vectors()->item(0)->icon().isNull());
+    EXPECT_FALSE(dialog.apply_button()->isEnabled()) << "no function chosen yet";
 
     dialog.functions()->setCurrentRow(0);
+    EXPECT_TRUE(dialog.apply_button()->isEnabled());
     EXPECT_EQ(dialog.name_field()->text(), "Mirror (melody)");
     struct TCase {
         TVector* vector;

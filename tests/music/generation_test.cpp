@@ -420,9 +420,10 @@ TEST_F(Generation_Test, WithoutNotesVectorsOnlyTheCopyrightIsWritten) {
     EXPECT_TRUE(ui.posted.empty());
 }
 
-TEST(Copyright_Text, NamesYearUserAndCompany) {
+TEST(Copyright_Text, NamesYearUserAndCompanyWhenThereIsOne) {
     EXPECT_EQ(copyright_text(2026, "Ann Lee", "Acme"), "Copyright (c) 2026: Ann Lee from Acme");
-    EXPECT_EQ(copyright_text(999, "", ""), "Copyright (c)  999:  from ");
+    EXPECT_EQ(copyright_text(2026, "Ann Lee", ""), "Copyright (c) 2026: Ann Lee");
+    EXPECT_EQ(copyright_text(999, "", ""), "Copyright (c)  999: ");
     EXPECT_EQ(copyright_text(2026, "100%", "%s"), "Copyright (c) 2026: 100% from %s");
 }
 

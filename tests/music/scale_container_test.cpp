@@ -144,6 +144,21 @@ TEST_F(Scale_Container_Test, AnEmptyFileLeavesTheListEmptyWithoutMessage) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(Scale_Container_Test, RenamingAtAPositionListsAndSavesTheNewNameWhileTheScaleKeepsItsOwn) {
+    scales.add_scale("Major", major_scale_definition);
+    scales.add_scale("Blues", "c:g: 3 2 1 1 3 2");
+    EXPECT_EQ(scales.rename_at(1, "Sad"), "Sad");
+    EXPECT_EQ(scales.scale_at(1)->name(), "Blues");
+    EXPECT_NE(scales.get_scale("Sad"), nullptr);
+    EXPECT_EQ(scales.rename_at(1, "major"), "major 1");
+    EXPECT_EQ(scales.rename_at(1, "MAJOR 1"), "MAJOR 1"); // its own name does not collide
+    scales.save_scales(path("Scale.ini"));
+    EXPECT_EQ(read_file_bytes(path("Scale.ini")), "               Major = c:g: 2 2 1 2 2 2 1\r\n"
+                                                  "             MAJOR 1 = c:g: 3 2 1 1 3 2\r\n");
+    scales.delete_scale("major 1");
+    EXPECT_EQ(scales.count(), 1);
+}
+
 TEST_F(Scale_Container_Test, AFileThatCannotBeWrittenIsAnInputOutputError) {
     scales.add_scale("Major", major_scale_definition);
     EXPECT_THROW(scales.save_scales(path("no-such-folder/Scale.ini")), EInOutError);

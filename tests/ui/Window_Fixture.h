@@ -104,7 +104,7 @@ protected:
     std::unique_ptr<TGlobal> make_settings() {
         return std::make_unique<TGlobal>(
             std::make_unique<QSettings>(QString::fromStdString(ini_path), QSettings::IniFormat), nullptr,
-            VELUTONE_PROGRAM_DIR);
+            program_dir);
     }
 
     void open_window(const std::string& project = {}, bool show = true) {
@@ -152,6 +152,8 @@ protected:
 
     QTemporaryDir folder;
     std::string ini_path;
+    // Where Patch.ini and Scale.ini are read (and Scale.ini written).
+    std::string program_dir = VELUTONE_PROGRAM_DIR;
     TRecording_MIDI_Service service{{"Test port"}};
     TMIDI_Service_Scope service_scope{service};
     TTest_User_Interface ui;

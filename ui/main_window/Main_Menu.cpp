@@ -5,10 +5,8 @@
 #include "Vector_View.h"
 
 #include <QActionGroup>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMenuBar>
-#include <QUrl>
 
 namespace {
 
@@ -60,7 +58,6 @@ QAction* TMain_Menu::add_window_item(QMenu* menu, const char* name, const char* 
 
 void TMain_Menu::build_file() {
     TWorkspace& ws = window_.workspace();
-    TGlobal& settings = window_.settings();
     QMenu* file = window_.menuBar()->addMenu("&File");
     add_item(file, "New1", "&New", "Ctrl+N", [this] { window_.new_piece(); });
     add_item(file, "Open2", "&Open...", "Ctrl+O", [&ws] { ws.open(); });
@@ -70,9 +67,7 @@ void TMain_Menu::build_file() {
     add_item(file, "Loadvectors1", "&Load vectors...", "Ctrl+L", [&ws] { ws.load_vectors(); });
     file->addSeparator();
     add_item(file, "Menu_File_Examples", "&Examples...", "Ctrl+E", [&ws] { ws.open_example(); });
-    add_item(file, "Menu_File_Other_Examples", "Examples from other users...", "", [&settings] {
-        QDesktopServices::openUrl(QUrl(text(settings.web_address() + "/links/contrib.shtml")));
-    });
+    add_window_item(file, "Menu_File_Other_Examples", "Examples from other users...", "", TWindow::other_examples);
     file->addSeparator();
     add_item(file, "Menu_File_Exit", "E&xit", "", [this] { window_.close(); });
     items_.recent_separator = file->addSeparator();
@@ -177,16 +172,13 @@ void TMain_Menu::build_play() {
 }
 
 void TMain_Menu::build_help() {
-    TGlobal& settings = window_.settings();
     QMenu* help = window_.menuBar()->addMenu("&Help");
     add_window_item(help, "Contents1", "&Contents", "F1", TWindow::help_contents);
     add_window_item(help, "SearchforHelpOn1", "&Search for Help On...", "", TWindow::help_search);
     add_window_item(help, "HowtoUseHelp1", "&How to Use Help", "", TWindow::help_how_to);
     help->addSeparator();
-    add_item(help, "Quorvane1", "Quorvane Home Page", "",
-             [&settings] { QDesktopServices::openUrl(QUrl(text(settings.web_address()))); });
-    add_item(help, "Mailtechnicalsupport1", "&Mail technical support", "",
-             [&settings] { QDesktopServices::openUrl(QUrl(text("mailto:" + settings.support_address()))); });
+    add_window_item(help, "Quorvane1", "Quorvane Home Page", "", TWindow::home_page);
+    add_window_item(help, "Mailtechnicalsupport1", "&Mail technical support", "", TWindow::technical_support);
     help->addSeparator();
     add_window_item(help, "About1", "&About...", "", TWindow::about);
 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -179,6 +180,7 @@ void TPiece_Settings_Panel::build_groups(QGridLayout& grid) {
     tone_scales_->setToolTip("Choose a tone scale");
     tone_scales_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     tone_scales_->setMinimumContentsLength(15);
+    tone_scales_->installEventFilter(this);
     tonica_ = new QComboBox(music);
     tonica_->setObjectName("MIDI_Transpose");
     tonica_->setToolTip("Tonica of the tone scale");
@@ -242,4 +244,12 @@ void TPiece_Settings_Panel::update_aspects(const TMIDI_Composition& composition)
             button->setIcon(aspect_images_[a]);
         }
     }
+}
+
+bool TPiece_Settings_Panel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tone_scales_ && event->type() == QEvent::MouseButtonDblClick) {
+        window_.request(TWindow::tone_scales);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -29,6 +29,10 @@ public:
 
     TAspect_Button& aspect_button(int aspect) { return *aspect_buttons_[static_cast<size_t>(aspect & 3)]; }
 
+protected:
+    // A double-click on the tone-scale selector opens the tone-scale editor.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void build_position(class QGridLayout& grid);
     void build_aspects(QGridLayout& grid);

@@ -14,6 +14,9 @@ enum class TWindow {
     help_contents,
     help_search,
     help_how_to,
+    home_page,         // the maker's home page, else the user guide
+    technical_support, // the support address, else the guide's page on getting help
+    other_examples,    // "Examples from other users", else the examples folder
 };
 
 class TWindow_Requests {

@@ -13,6 +13,12 @@
 #include <string>
 #include <vector>
 
+class QObject;
+class QEvent;
+class TAbout;
+class THelp_Window;
+class TSplash_Screen;
+class TWizard;
 class TEvent_List_Window;
 class TPiano_Roll_Form;
 class TPlotter;
@@ -29,6 +35,11 @@ public:
     TMain& main() { return *main_; }
     // The workspace's start-up and the project named at start; see TMain::start.
     void start(const std::string& project, bool play);
+    // The greeting of a started program (not of screenshots and tests): the splash before the
+    // workspace starts, with music unless a project was named; the wizard after, when the settings
+    // say so.
+    void show_splash(bool project_named);
+    void show_wizard_at_start(bool project_named);
 
     // The window that --show names ("NAME" or "NAME:ARGUMENT"), shown and ready to be drawn; nullptr
     // with the reason in error when there is no such window.
@@ -67,8 +78,22 @@ private:
     void register_windows();
     void register_editors();
     void register_shows();
+    TWizard& wizard();
+    THelp_Window& help();
+    // The help about the window in front; a modal dialog gets a help window of its own, which its modal
+    // state would otherwise block.
+    void help_for_active_window();
+    void open_maker_link(int item);
+    bool filter_event(QObject* watched, QEvent* event);
     // The dialogs that bring numbers in, the transform dialog, and their --show names.
     void register_importers();
+    // The music editors and the preferences (Music_Windows.cpp).
+    void register_music_windows();
+    void register_music_shows();
+    void edit_aspect(int aspect);
+    void edit_channel(int channel);
+    void edit_tone_scales();
+    void edit_preferences();
 
     using TOpener = std::function<void(int argument)>;
     using TVector_Maker = std::function<std::unique_ptr<TVector>()>;
@@ -89,7 +114,15 @@ private:
     std::map<std::string, TShow> shows_;
     // Secondary windows follow as members here, each made the first time it is asked for; they are
     // declared after main_ so that they go before it.
+    std::unique_ptr<TSplash_Screen> splash_;
+    std::unique_ptr<TWizard> wizard_;
+    std::unique_ptr<THelp_Window> help_;
+    // An About box shown without its modal loop, for --show about.
+    std::unique_ptr<TAbout> about_shown_;
+    std::unique_ptr<QObject> key_filter_;
     std::unique_ptr<TPlotter> plotter_;
     std::unique_ptr<TEvent_List_Window> event_list_;
     std::unique_ptr<TPiano_Roll_Form> piano_roll_;
+    // A modal dialog drawn for --show, kept until the program ends.
+    std::unique_ptr<QWidget> shown_dialog_;
 };

@@ -4,6 +4,7 @@
 //   velutone --version
 #include "Colors.h"
 #include "Global_Refs.h"
+#include "Program_Picture.h"
 #include "Qt_User_Interface.h"
 #include "Quit_Signals.h"
 #include "Scale_Container.h"
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(application_title);
     QApplication::setApplicationVersion(VELUTONE_VERSION);
+    // Ties the windows to the desktop entry (its name and icon in task bars and docks).
+    QGuiApplication::setDesktopFileName("org.quorvane.Velutone");
+    QApplication::setWindowIcon(program_icon());
 
     QCommandLineParser options;
     options.addHelpOption();
@@ -46,7 +50,10 @@ int main(int argc, char** argv) {
 
     const std::string project = positional.isEmpty() ? std::string() : positional.first().toStdString();
     TWindows windows(settings, vector_container(), &ui);
+    const bool greet = screenshot.isEmpty();
+    if (greet) windows.show_splash(!project.empty());
     windows.start(project, screenshot.isEmpty());
+    if (greet) windows.show_wizard_at_start(!project.empty());
     TMain& window = windows.main();
     TQuit_Signals quit_signals([&window](int) {
         window.quit_without_asking();

@@ -21,7 +21,7 @@ namespace {
 const char* const first_page = "1D Fractals";
 const char* const file_types =
     "Text files (*.txt)|*.txt|Bitmaps (*.bmp)|*.bmp|Numbers (*.prn)|*.prn|Lindenmayer files (*.l)|*.l|"
-    "Spreadsheets (*.csv;*.tsv)|*.csv;*.tsv";
+    "Spreadsheets (*.csv *.tsv)|*.csv;*.tsv";
 
 // Hints of the buttons that do more than create a kind with its palette size.
 const char* const hint_user = "Insert User defined Fractal";

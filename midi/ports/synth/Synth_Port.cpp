@@ -16,9 +16,9 @@ const char* const synth_port_name = "Velutone synthesizer";
 
 namespace {
 
-std::string& configured_soundfont() {
-    static std::string path;
-    return path;
+TSynth_Settings& chosen_settings() {
+    static TSynth_Settings settings;
+    return settings;
 }
 
 // FluidSynth prints its own diagnostics; the program reports failures itself.
@@ -51,6 +51,7 @@ public:
         silence_fluidsynth();
         settings_ = new_fluid_settings();
         fluid_settings_setnum(settings_, "synth.sample-rate", sample_rate);
+        fluid_settings_setnum(settings_, "synth.gain", chosen_settings().gain);
         fluid_settings_setint(settings_, "synth.cpu-cores", cores);
         synth_ = new_fluid_synth(settings_);
         if (!synth_ || fluid_synth_sfload(synth_, soundfont.c_str(), 1) == FLUID_FAILED) {
@@ -146,16 +147,30 @@ fluid_audio_driver_t* start_output(TFluid_Synth& synth) {
 // The library's default output first, then each sound system a desktop may run: a sound server
 // (PulseAudio, which PipeWire also serves), the ALSA device, a JACK server. "file" and "oss" are not
 // what a user means by hearing the piece.
-fluid_audio_driver_t* open_audio_output(TFluid_Synth& synth) {
+// A chosen back end is the only one tried: the user picked it for a reason.
+fluid_audio_driver_t* open_audio_output(TFluid_Synth& synth, const std::string& chosen) {
     TQuiet_Standard_Error quiet;
     // Use a JACK server that runs; starting one of our own takes seconds and rarely has a sound card.
     ::setenv("JACK_NO_START_SERVER", "1", 0);
+    if (!chosen.empty()) {
+        fluid_settings_setstr(synth.settings(), "audio.driver", chosen.c_str());
+        return start_output(synth);
+    }
     if (fluid_audio_driver_t* driver = start_output(synth)) return driver;
     for (const char* name : {"pulseaudio", "alsa", "jack", "sdl2"}) {
         fluid_settings_setstr(synth.settings(), "audio.driver", name);
         if (fluid_audio_driver_t* driver = start_output(synth)) return driver;
     }
     return nullptr;
+}
+
+std::string no_audio_output_text(const std::string& chosen) {
+    const std::string cause = chosen.empty()
+                                  ? "no sound server (PulseAudio, PipeWire, JACK) or ALSA sound device answered"
+                                  : "the audio back end \"" + chosen + "\" could not be opened";
+    return "The Velutone synthesizer found no audio output: " + cause +
+           ". Choose another audio back end in View > Preferences > Sound, or save the piece as a WAV "
+           "file with File > Save As.";
 }
 
 bool plays_through_jack(TFluid_Synth& synth) {
@@ -172,12 +187,20 @@ public:
 
     void open() override {
         if (driver_) return;
-        // The SoundFont stays loaded between plays: loading it is the slow part.
-        if (!synth_) synth_ = std::make_unique<TFluid_Synth>(soundfont_, 44100.0);
-        driver_ = open_audio_output(*synth_);
-        if (!driver_)
-            throw EMIDI_Port_Error("The Velutone synthesizer found no audio output (no sound device or "
-                                   "sound server is available)");
+        const TSynth_Settings chosen = chosen_settings();
+        std::string soundfont = find_soundfont();
+        if (soundfont.empty()) soundfont = soundfont_;
+        // The SoundFont stays loaded between plays (loading it is the slow part) until the user
+        // chooses another one or another sample rate.
+        if (!synth_ || soundfont != loaded_soundfont_ || chosen.sample_rate != loaded_rate_) {
+            synth_.reset();
+            synth_ = std::make_unique<TFluid_Synth>(soundfont, chosen.sample_rate);
+            loaded_soundfont_ = soundfont;
+            loaded_rate_ = chosen.sample_rate;
+        }
+        fluid_synth_set_gain(synth_->synth(), static_cast<float>(chosen.gain));
+        driver_ = open_audio_output(*synth_, chosen.audio_driver);
+        if (!driver_) throw EMIDI_Port_Error(no_audio_output_text(chosen.audio_driver));
         // The library's JACK output neither notices nor survives the server going away.
         jack_watch_ = plays_through_jack(*synth_) ? TJack_Server_Watch::open() : nullptr;
         synth_->output_started(jack_watch_ ? jack_watch_->sample_rate() : 0);
@@ -222,6 +245,8 @@ private:
     bool server_gone() const { return jack_watch_ && jack_watch_->server_gone(); }
 
     std::string soundfont_;
+    std::string loaded_soundfont_;
+    int loaded_rate_ = 0;
     std::unique_ptr<TFluid_Synth> synth_;
     fluid_audio_driver_t* driver_ = nullptr;
     std::unique_ptr<TJack_Server_Watch> jack_watch_;
@@ -250,13 +275,15 @@ std::string wav_header(std::uint32_t frames, int sample_rate) {
 
 } // namespace
 
-void set_soundfont_setting(const std::string& path) { configured_soundfont() = path; }
-const std::string& soundfont_setting() { return configured_soundfont(); }
+const char* const synth_audio_drivers[3] = {"pulseaudio", "alsa", "jack"};
+
+void set_synth_settings(const TSynth_Settings& settings) { chosen_settings() = settings; }
+const TSynth_Settings& synth_settings() { return chosen_settings(); }
 
 std::string find_soundfont(const std::string& configured) {
     std::error_code error;
     for (const std::string& candidate :
-         {configured, configured_soundfont(), std::string("/usr/share/sounds/sf2/default-GM.sf2"),
+         {configured, chosen_settings().soundfont, std::string("/usr/share/sounds/sf2/default-GM.sf2"),
           std::string("/usr/share/sounds/sf2/FluidR3_GM.sf2"), std::string("/usr/share/soundfonts/default.sf2")})
         if (!candidate.empty() && std::filesystem::exists(candidate, error)) return candidate;
     return "";

@@ -10,11 +10,23 @@
 
 extern const char* const synth_port_name;
 
-// The SoundFont to use: the configured path when it exists, else the distribution's standard ones;
-// empty when none is installed.
+// What the user chose for the built-in synthesizer. The synthesizer takes it at its next open, and
+// render_wav for every file.
+struct TSynth_Settings {
+    std::string soundfont;    // empty: the distribution's General MIDI SoundFont
+    std::string audio_driver; // empty: the first desktop sound system that answers
+    int sample_rate = 44100;
+    double gain = 0.2;
+};
+// The audio back ends offered besides the automatic choice, as FluidSynth names them.
+extern const char* const synth_audio_drivers[3];
+// UI thread.
+void set_synth_settings(const TSynth_Settings& settings);
+const TSynth_Settings& synth_settings();
+
+// The SoundFont to use: the given path when it exists, else the chosen one, else the distribution's
+// standard ones; empty when none is installed.
 std::string find_soundfont(const std::string& configured = {});
-void set_soundfont_setting(const std::string& path);
-const std::string& soundfont_setting();
 
 std::unique_ptr<TMIDI_Port> create_synth_port(const std::string& soundfont);
 

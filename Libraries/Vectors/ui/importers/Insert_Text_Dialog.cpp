@@ -23,6 +23,7 @@ void report_file_error(const std::exception& error) {
 } // namespace
 
 TInsert_Text_Dialog::TInsert_Text_Dialog(const QString& text, QWidget* parent) : QDialog(parent) {
+    setObjectName("Insert_Text_Dialog");
     setWindowTitle("Text editor");
     editor_ = new QPlainTextEdit(text);
     editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -47,7 +48,7 @@ TInsert_Text_Dialog::TInsert_Text_Dialog(const QString& text, QWidget* parent) :
     layout->addWidget(tools_);
     layout->addWidget(editor_, 1);
     layout->addWidget(buttons);
-    resize(420, 320);
+    setFixedSize(420, 320);
 }
 
 std::unique_ptr<TData_Vector> TInsert_Text_Dialog::vector() const {

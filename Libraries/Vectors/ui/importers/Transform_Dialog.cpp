@@ -34,6 +34,7 @@ QListWidget* labelled_list(const char* label, QGridLayout* grid, int column) {
 
 TTransform_Dialog::TTransform_Dialog(TVector_Container& vectors, TVector* selected, QWidget* parent)
     : QDialog(parent), container_(vectors) {
+    setObjectName("Transform_Dialog");
     setWindowTitle("Transform vector");
     auto* grid = new QGridLayout;
     functions_ = labelled_list("&Functions", grid, 0);
@@ -107,6 +108,8 @@ void TTransform_Dialog::vector_chosen() {
 void TTransform_Dialog::propose_name() {
     const TVector* vector = selected_vector();
     const int row = functions_->currentRow();
+    // Apply could do nothing without both, so it waits for them.
+    apply_button_->setEnabled(vector && row >= 0);
     if (!vector || row < 0) return;
     const auto transform = static_cast<TTransform>(row);
     name_->setText(QString::fromStdString(transform_default_name(transform, vector->get_name())));
