@@ -21,6 +21,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 const char* const application_title = "a Velutone";
 const std::array<const char*, 6> denominator_texts = {"1", "2", "4", "8", "16", "32"};
@@ -558,17 +559,44 @@ int TWorkspace::most_measures(int beats, int denominator_index) {
     return per_measure <= 0 ? 0 : static_cast<int>(longest_piece / per_measure);
 }
 
+namespace {
+
+const char* denominator_text(int denominator_index) {
+    return denominator_index >= 0 && denominator_index <= 5
+               ? denominator_texts[static_cast<size_t>(denominator_index)]
+               : "?";
+}
+
+std::string too_long_text(int beats, int denominator_index, int measures) {
+    const char* denominator = denominator_text(denominator_index);
+    return format_text(
+        "Amount is too large: %d measures of %d/%s last %lld thirty-second notes, but a piece lasts "
+        "at most %d (%d measures of %d/%s)",
+        measures, beats, denominator,
+        static_cast<long long>(TWorkspace::piece_length(beats, denominator_index, measures)),
+        TWorkspace::longest_piece, TWorkspace::most_measures(beats, denominator_index), beats, denominator);
+}
+
+} // namespace
+
 std::int16_t TWorkspace::song_length(int beats, int denominator_index, int measures) {
     const std::int64_t length = piece_length(beats, denominator_index, measures);
     if (length >= -longest_piece - 1 && length <= longest_piece) return static_cast<std::int16_t>(length);
-    const char* denominator = denominator_index >= 0 && denominator_index <= 5
-                                  ? denominator_texts[static_cast<size_t>(denominator_index)]
-                                  : "?";
-    throw ERangeError(
-        format_text("Amount is too large: %d measures of %d/%s last %lld thirty-second notes, but "
-                    "a piece lasts at most %d (%d measures of %d/%s)",
-                    measures, beats, denominator, static_cast<long long>(length), longest_piece,
-                    most_measures(beats, denominator_index), beats, denominator));
+    throw ERangeError(too_long_text(beats, denominator_index, measures));
+}
+
+std::string piece_length_hint(const TWorkspace_Controls& controls) {
+    const std::optional<std::int64_t> beats = try_parse_int64(controls.beats_text);
+    const std::optional<std::int64_t> measures = try_parse_int64(controls.measures_text);
+    const int d = controls.denominator_selection;
+    if (!beats || !measures || *beats < 1 || *beats > 255 || *measures < 1 || *measures > 30000 || d < 0 ||
+        d > 5)
+        return "Number of measures";
+    const int b = static_cast<int>(*beats), m = static_cast<int>(*measures);
+    if (TWorkspace::piece_length(b, d, m) > TWorkspace::longest_piece) return too_long_text(b, d, m);
+    return format_text("Number of measures: %d of %d/%s last %lld thirty-second notes (at most %d measures)",
+                       m, b, denominator_text(d), static_cast<long long>(TWorkspace::piece_length(b, d, m)),
+                       TWorkspace::most_measures(b, d));
 }
 
 bool TWorkspace::compose() {

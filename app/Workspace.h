@@ -77,6 +77,10 @@ public:
 enum class TExport_Kind { none, midi, wav, musicxml };
 TExport_Kind export_kind(const std::string& path);
 
+// What the Amount field tells before anything is generated: the length of the piece its controls
+// describe, or why that piece is too long to play.
+std::string piece_length_hint(const TWorkspace_Controls& controls);
+
 extern const char* const application_title;
 extern const std::array<const char*, 6> denominator_texts;
 
