@@ -55,7 +55,7 @@ TExport_Kind export_kind(const std::string& path) {
     for (char& c : extension)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (extension == ".mid" || extension == ".midi") return TExport_Kind::midi;
-    if (extension == ".wav") return TExport_Kind::wav;
+    if (!audio_file_type(path).empty()) return TExport_Kind::audio;
     if (extension == ".musicxml" || extension == ".mxl") return TExport_Kind::musicxml;
     return TExport_Kind::none;
 }
@@ -231,8 +231,8 @@ bool TWorkspace::write_file(const std::string& path) {
         switch (export_kind(path)) {
         case TExport_Kind::midi:
             return export_midi(path);
-        case TExport_Kind::wav:
-            return render_wav(path);
+        case TExport_Kind::audio:
+            return export_audio(path);
         case TExport_Kind::musicxml:
             return export_musicxml(path);
         case TExport_Kind::none:
@@ -297,23 +297,33 @@ bool TWorkspace::export_musicxml(const std::string& path) {
     return true;
 }
 
-bool TWorkspace::render_wav(const std::string& path) {
+std::optional<TWorkspace::TAudio_Export> TWorkspace::prepare_audio_export() {
     hold_player();
     regenerate_ = true;
-    if (!compose()) return false;
-    std::string soundfont = find_soundfont();
-    if (soundfont.empty())
+    if (!compose()) return std::nullopt;
+    TAudio_Export job;
+    job.options.soundfont = find_soundfont();
+    if (job.options.soundfont.empty())
         throw EMIDI_Port_Error("No SoundFont is installed for the Velutone synthesizer (Debian package "
                                "fluid-soundfont-gm)");
-    std::vector<TTimed_Message> messages;
-    messages.reserve(static_cast<size_t>(events_.count()));
+    job.options.normalize = normalize_audio_;
+    job.options.sample_rate = synth_settings().sample_rate;
+    job.options.gain = synth_settings().gain;
+    // The tempo of the exported MIDI file, not the player's whole-millisecond period.
+    job.microseconds_per_unit = 60e6 / events_.get_tempo() / 8;
+    job.messages.reserve(static_cast<size_t>(events_.count()));
     for (int i = 0; i < events_.count(); ++i) {
         const TMIDI_Event* e = events_.event_at(i);
         if (e->status_byte() == 0xFF || !player_.channel_on(e->channel())) continue;
-        messages.push_back({e->time(), e->status_byte(), e->byte1(), e->byte2()});
+        job.messages.push_back({e->time(), e->status_byte(), e->byte1(), e->byte2()});
     }
-    ::render_wav(messages, player_.period(), soundfont, path, synth_settings().sample_rate);
-    return true;
+    return job;
+}
+
+bool TWorkspace::export_audio(const std::string& path, const TRender_Progress& progress) {
+    const auto job = prepare_audio_export();
+    if (!job) return false;
+    return render_audio(job->messages, job->microseconds_per_unit, job->options, path, render_report_, progress);
 }
 
 bool TWorkspace::load_project(const std::string& path) {

@@ -10,11 +10,13 @@
 #include "Note_Provenance.h"
 #include "Piece_Settings.h"
 #include "Player.h"
+#include "synth/Synth_Render.h"
 #include "User_Interface.h"
 #include "Vector_List.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,7 +76,7 @@ public:
 
 // What a file name asks write_file for, by its extension without regard to case: ".mid" and ".midi"
 // a Standard MIDI File, ".wav" audio, anything else the project.
-enum class TExport_Kind { none, midi, wav, musicxml };
+enum class TExport_Kind { none, midi, audio, musicxml };
 TExport_Kind export_kind(const std::string& path);
 
 // What the Amount field tells before anything is generated: the length of the piece its controls
@@ -117,7 +119,19 @@ public:
     bool export_midi(const std::string& path);
     // The piece as a score for notation programs (".musicxml", or compressed ".mxl").
     bool export_musicxml(const std::string& path);
-    bool render_wav(const std::string& path);
+    // Renders the piece with the built-in synthesizer into a WAV, FLAC or Ogg Vorbis file, normalised
+    // unless set_normalize_audio(false). Returns false when composing failed or progress cancelled.
+    bool export_audio(const std::string& path, const TRender_Progress& progress = {});
+    // What rendering the current piece needs, gathered on the UI thread so that the rendering itself
+    // can run on another; nullopt when the piece cannot be composed.
+    struct TAudio_Export {
+        std::vector<TTimed_Message> messages;
+        double microseconds_per_unit = 0;
+        TRender_Options options;
+    };
+    std::optional<TAudio_Export> prepare_audio_export();
+    void set_normalize_audio(bool on) { normalize_audio_ = on; }
+    const TRender_Report& last_render_report() const { return render_report_; }
 
     // Settings controls. The window's edits arrive here; a meter field that is a valid number is the
     // piece's setting at once, so Save writes what the window shows. Composing reads the texts again
@@ -231,6 +245,8 @@ private:
     TWorkspace_Controls controls_;
     TTransport_State transport_;
     bool regenerate_ = false;
+    bool normalize_audio_ = true;
+    TRender_Report render_report_;
     // The numbers' home; the names are the selections of the controls' lists.
     TPiece_Settings piece_;
     std::string file_name_;
