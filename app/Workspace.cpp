@@ -21,6 +21,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 const char* const application_title = "a Velutone";
 const std::array<const char*, 6> denominator_texts = {"1", "2", "4", "8", "16", "32"};
@@ -54,7 +55,7 @@ TExport_Kind export_kind(const std::string& path) {
     for (char& c : extension)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (extension == ".mid" || extension == ".midi") return TExport_Kind::midi;
-    if (extension == ".wav") return TExport_Kind::wav;
+    if (!audio_file_type(path).empty()) return TExport_Kind::audio;
     if (extension == ".musicxml" || extension == ".mxl") return TExport_Kind::musicxml;
     return TExport_Kind::none;
 }
@@ -230,8 +231,8 @@ bool TWorkspace::write_file(const std::string& path) {
         switch (export_kind(path)) {
         case TExport_Kind::midi:
             return export_midi(path);
-        case TExport_Kind::wav:
-            return render_wav(path);
+        case TExport_Kind::audio:
+            return export_audio(path);
         case TExport_Kind::musicxml:
             return export_musicxml(path);
         case TExport_Kind::none:
@@ -296,23 +297,33 @@ bool TWorkspace::export_musicxml(const std::string& path) {
     return true;
 }
 
-bool TWorkspace::render_wav(const std::string& path) {
+std::optional<TWorkspace::TAudio_Export> TWorkspace::prepare_audio_export() {
     hold_player();
     regenerate_ = true;
-    if (!compose()) return false;
-    std::string soundfont = find_soundfont();
-    if (soundfont.empty())
+    if (!compose()) return std::nullopt;
+    TAudio_Export job;
+    job.options.soundfont = find_soundfont();
+    if (job.options.soundfont.empty())
         throw EMIDI_Port_Error("No SoundFont is installed for the Velutone synthesizer (Debian package "
                                "fluid-soundfont-gm)");
-    std::vector<TTimed_Message> messages;
-    messages.reserve(static_cast<size_t>(events_.count()));
+    job.options.normalize = normalize_audio_;
+    job.options.sample_rate = synth_settings().sample_rate;
+    job.options.gain = synth_settings().gain;
+    // The tempo of the exported MIDI file, not the player's whole-millisecond period.
+    job.microseconds_per_unit = 60e6 / events_.get_tempo() / 8;
+    job.messages.reserve(static_cast<size_t>(events_.count()));
     for (int i = 0; i < events_.count(); ++i) {
         const TMIDI_Event* e = events_.event_at(i);
         if (e->status_byte() == 0xFF || !player_.channel_on(e->channel())) continue;
-        messages.push_back({e->time(), e->status_byte(), e->byte1(), e->byte2()});
+        job.messages.push_back({e->time(), e->status_byte(), e->byte1(), e->byte2()});
     }
-    ::render_wav(messages, player_.period(), soundfont, path, synth_settings().sample_rate);
-    return true;
+    return job;
+}
+
+bool TWorkspace::export_audio(const std::string& path, const TRender_Progress& progress) {
+    const auto job = prepare_audio_export();
+    if (!job) return false;
+    return render_audio(job->messages, job->microseconds_per_unit, job->options, path, render_report_, progress);
 }
 
 bool TWorkspace::load_project(const std::string& path) {
@@ -432,14 +443,34 @@ void TWorkspace::tone_scales_edited(int row) {
         show_message(error_report("Cannot write: ", settings_.program_dir() + scale_file_name, error));
     }
     changed();
+    refill_tone_scales(row);
+}
+
+void TWorkspace::tone_scales_kept() {
+    // A scale the editor changed sounds different even when the list looks the same.
+    regenerate_ = true;
+    std::vector<std::string> names;
+    for (int i = 0; i < scale_container().count(); ++i) names.push_back(scale_container().name_at(i));
+    const int selection = controls_.tone_scale_selection;
+    const bool valid = selection >= 0 && selection < scale_container().count();
+    if (names == controls_.tone_scales && valid && composition_.scale() == scale_container().scale_at(selection))
+        return;
+    const std::string selected = valid ? controls_.tone_scales[static_cast<size_t>(selection)] : std::string();
+    const auto found = std::find(names.begin(), names.end(), selected);
+    changed();
+    refill_tone_scales(found == names.end() ? 0 : static_cast<int>(found - names.begin()));
+}
+
+void TWorkspace::refill_tone_scales(int row) {
     controls_.tone_scales.clear();
     for (int i = 0; i < scale_container().count(); ++i) controls_.tone_scales.push_back(scale_container().name_at(i));
-    const int selection = row >= 0 && row < scale_container().count() ? row : 0;
     if (controls_.tone_scales.empty()) {
         controls_.tone_scale_selection = -1;
+        composition_.set_scale(nullptr);
         notify([](TWorkspace_View& v) { v.controls_changed(); });
         return;
     }
+    const int selection = row >= 0 && row < scale_container().count() ? row : 0;
     tone_scale_changed(selection);
     select_scale_by_name(controls_.tone_scales[static_cast<size_t>(selection)]);
 }
@@ -558,17 +589,44 @@ int TWorkspace::most_measures(int beats, int denominator_index) {
     return per_measure <= 0 ? 0 : static_cast<int>(longest_piece / per_measure);
 }
 
+namespace {
+
+const char* denominator_text(int denominator_index) {
+    return denominator_index >= 0 && denominator_index <= 5
+               ? denominator_texts[static_cast<size_t>(denominator_index)]
+               : "?";
+}
+
+std::string too_long_text(int beats, int denominator_index, int measures) {
+    const char* denominator = denominator_text(denominator_index);
+    return format_text(
+        "Amount is too large: %d measures of %d/%s last %lld thirty-second notes, but a piece lasts "
+        "at most %d (%d measures of %d/%s)",
+        measures, beats, denominator,
+        static_cast<long long>(TWorkspace::piece_length(beats, denominator_index, measures)),
+        TWorkspace::longest_piece, TWorkspace::most_measures(beats, denominator_index), beats, denominator);
+}
+
+} // namespace
+
 std::int16_t TWorkspace::song_length(int beats, int denominator_index, int measures) {
     const std::int64_t length = piece_length(beats, denominator_index, measures);
     if (length >= -longest_piece - 1 && length <= longest_piece) return static_cast<std::int16_t>(length);
-    const char* denominator = denominator_index >= 0 && denominator_index <= 5
-                                  ? denominator_texts[static_cast<size_t>(denominator_index)]
-                                  : "?";
-    throw ERangeError(
-        format_text("Amount is too large: %d measures of %d/%s last %lld thirty-second notes, but "
-                    "a piece lasts at most %d (%d measures of %d/%s)",
-                    measures, beats, denominator, static_cast<long long>(length), longest_piece,
-                    most_measures(beats, denominator_index), beats, denominator));
+    throw ERangeError(too_long_text(beats, denominator_index, measures));
+}
+
+std::string piece_length_hint(const TWorkspace_Controls& controls) {
+    const std::optional<std::int64_t> beats = try_parse_int64(controls.beats_text);
+    const std::optional<std::int64_t> measures = try_parse_int64(controls.measures_text);
+    const int d = controls.denominator_selection;
+    if (!beats || !measures || *beats < 1 || *beats > 255 || *measures < 1 || *measures > 30000 || d < 0 ||
+        d > 5)
+        return "Number of measures";
+    const int b = static_cast<int>(*beats), m = static_cast<int>(*measures);
+    if (TWorkspace::piece_length(b, d, m) > TWorkspace::longest_piece) return too_long_text(b, d, m);
+    return format_text("Number of measures: %d of %d/%s last %lld thirty-second notes (at most %d measures)",
+                       m, b, denominator_text(d), static_cast<long long>(TWorkspace::piece_length(b, d, m)),
+                       TWorkspace::most_measures(b, d));
 }
 
 bool TWorkspace::compose() {

@@ -10,11 +10,13 @@
 #include "Note_Provenance.h"
 #include "Piece_Settings.h"
 #include "Player.h"
+#include "synth/Synth_Render.h"
 #include "User_Interface.h"
 #include "Vector_List.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,8 +76,12 @@ public:
 
 // What a file name asks write_file for, by its extension without regard to case: ".mid" and ".midi"
 // a Standard MIDI File, ".wav" audio, anything else the project.
-enum class TExport_Kind { none, midi, wav, musicxml };
+enum class TExport_Kind { none, midi, audio, musicxml };
 TExport_Kind export_kind(const std::string& path);
+
+// What the Amount field tells before anything is generated: the length of the piece its controls
+// describe, or why that piece is too long to play.
+std::string piece_length_hint(const TWorkspace_Controls& controls);
 
 extern const char* const application_title;
 extern const std::array<const char*, 6> denominator_texts;
@@ -113,7 +119,19 @@ public:
     bool export_midi(const std::string& path);
     // The piece as a score for notation programs (".musicxml", or compressed ".mxl").
     bool export_musicxml(const std::string& path);
-    bool render_wav(const std::string& path);
+    // Renders the piece with the built-in synthesizer into a WAV, FLAC or Ogg Vorbis file, normalised
+    // unless set_normalize_audio(false). Returns false when composing failed or progress cancelled.
+    bool export_audio(const std::string& path, const TRender_Progress& progress = {});
+    // What rendering the current piece needs, gathered on the UI thread so that the rendering itself
+    // can run on another; nullopt when the piece cannot be composed.
+    struct TAudio_Export {
+        std::vector<TTimed_Message> messages;
+        double microseconds_per_unit = 0;
+        TRender_Options options;
+    };
+    std::optional<TAudio_Export> prepare_audio_export();
+    void set_normalize_audio(bool on) { normalize_audio_ = on; }
+    const TRender_Report& last_render_report() const { return render_report_; }
 
     // Settings controls. The window's edits arrive here; a meter field that is a valid number is the
     // piece's setting at once, so Save writes what the window shows. Composing reads the texts again
@@ -130,6 +148,10 @@ public:
     // After the tone-scale editor's OK: the list is written where the user may write, the selector
     // refilled and row (or the first scale) chosen as if picked there.
     void tone_scales_edited(int row);
+    // After its Cancel: nothing is written, but the selector and the piece follow the list as the
+    // editor left it (a deleted scale must not stay the piece's scale); the selected scale stays
+    // selected while it exists.
+    void tone_scales_kept();
     void tempo_changed(int position);
     // The length of the piece in thirty-second notes; ERangeError, naming the Amount that fits, beyond
     // longest_piece.
@@ -199,6 +221,7 @@ public:
 
 private:
     void reset_channels();
+    void refill_tone_scales(int row);
     void default_settings();
     void select_first_scale();
     void set_transport(bool on);
@@ -227,6 +250,8 @@ private:
     TWorkspace_Controls controls_;
     TTransport_State transport_;
     bool regenerate_ = false;
+    bool normalize_audio_ = true;
+    TRender_Report render_report_;
     // The numbers' home; the names are the selections of the controls' lists.
     TPiece_Settings piece_;
     std::string file_name_;

@@ -14,6 +14,7 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -132,13 +133,33 @@ int play(TWorkspace& workspace, const std::string& port, bool loop, std::optiona
     return 0;
 }
 
-// A SoundFont given on the command line plays (or renders) this run only; the stored choice stays.
-void use_soundfont(const std::string& soundfont) {
+// Sound settings given on the command line play (or render) this run only; the stored ones stay.
+void use_sound_options(const std::string& soundfont, std::optional<int> sample_rate = {},
+                       std::optional<double> gain = {}) {
     cli_workspace();
-    if (soundfont.empty()) return;
     TSynth_Settings settings = synth_settings();
-    settings.soundfont = soundfont;
+    if (!soundfont.empty()) settings.soundfont = soundfont;
+    if (sample_rate) settings.sample_rate = *sample_rate;
+    if (gain) settings.gain = *gain;
     set_synth_settings(settings);
+}
+
+// Rendering audio takes a while: a terminal sees how far it is, and the loudness it ended at.
+bool save_with_progress(TWorkspace& workspace, const std::string& path) {
+    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    if (!terminal || export_kind(path) != TExport_Kind::audio) return workspace.write_file(path);
+    int shown = -1;
+    const bool saved = workspace.export_audio(path, [&shown](double fraction) {
+        const int percent = static_cast<int>(fraction * 100);
+        if (percent != shown) std::fprintf(stderr, "\rRendering %s: %3d%%", "audio", shown = percent);
+        return true;
+    });
+    std::fprintf(stderr, "\n");
+    if (!saved) return false;
+    const TRender_Report& r = workspace.last_render_report();
+    std::fprintf(stderr, "Loudness %.1f LUFS, true peak %.1f dBFS (gain %+.1f dB)\n", r.loudness_after, r.peak_after,
+                 r.gain_db);
+    return true;
 }
 
 } // namespace
@@ -172,15 +193,26 @@ void add_project_commands(CLI::App& app) {
         print_events(workspace, provenance);
     });
 
-    auto* save = app.add_subcommand("save", "Load a project and save it: OUT.mid exports MIDI, OUT.wav renders audio, "
-                                            "anything else is a project file");
+    auto* save = app.add_subcommand("save", "Load a project and save or export it: OUT.mid/.midi exports MIDI, "
+                                            "OUT.musicxml/.mxl a score, OUT.wav/.flac/.ogg renders audio, anything else "
+                                            "is a project file");
     save->add_option("PROJECT", project, "Project file (.vlt)")->required();
     save->add_option("OUT", output, "Output file")->required();
-    save->add_option("--soundfont", soundfont, "SoundFont for OUT.wav (default: as in the preferences)")
+    save->add_option("--soundfont", soundfont, "SoundFont for audio files (default: as in the preferences)")
         ->check(CLI::ExistingFile);
+    static std::optional<int> sample_rate;
+    static std::optional<double> gain;
+    static bool raw_level = false;
+    save->add_option("--sample-rate", sample_rate, "Sample rate of audio files, 8000..192000")
+        ->check(CLI::Range(8000, 192000));
+    save->add_option("--gain", gain, "The synthesizer's gain, 0..10 (default: as in the preferences)")
+        ->check(CLI::Range(0.0, 10.0));
+    save->add_flag("--no-normalize", raw_level,
+                   "Keep the synthesizer's own level instead of bringing audio files to -16 LUFS");
     save->callback([] {
-        use_soundfont(soundfont);
-        if (!cli_load(project) || !cli_workspace().write_file(output)) command_exit_status() = exit_failed;
+        use_sound_options(soundfont, sample_rate, gain);
+        cli_workspace().set_normalize_audio(!raw_level);
+        if (!cli_load(project) || !save_with_progress(cli_workspace(), output)) command_exit_status() = exit_failed;
     });
 
     auto* ports = app.add_subcommand("ports", "List the MIDI output ports");
@@ -195,7 +227,7 @@ void add_project_commands(CLI::App& app) {
                              "SoundFont of the built-in synthesizer (default: as in the preferences)")
         ->check(CLI::ExistingFile);
     play_command->callback([] {
-        use_soundfont(soundfont);
+        use_sound_options(soundfont);
         if (!cli_load(project)) {
             command_exit_status() = exit_failed;
             return;

@@ -113,6 +113,9 @@ void TScale_Container::load_scales(const std::string& path) {
             std::string line = file.read_line();
             if (is_blank_line(line)) continue;
             std::string name = split_at(line, '=');
+            // A scale without a name could not be chosen, and a second one would be named " 1",
+            // which the file cannot carry.
+            if (name.empty()) continue;
             add_scale(name, line);
         }
     } catch (const std::exception&) {

@@ -29,6 +29,8 @@ public:
     bool set_parameter(const std::string& name, long double value) override;
     // Recomputes a stored series from the parameters; kinds that compute on the fly have none.
     virtual void generate() {}
+    // The size the editor's Reset gives.
+    virtual std::int32_t reset_size() const { return 1000; }
 
     // "Size" answers the current size; an unknown name shows its message and answers 0.
     long double get_parameter(const std::string& name);
@@ -128,6 +130,8 @@ public:
     explicit T1D_Fibonacci_Vector(std::int32_t size);
     std::unique_ptr<TVector> create_copy() const override { return copy_as<T1D_Fibonacci_Vector>(); }
     void set_defaults() override;
+    // Its 46th term no longer fits, so 1000 elements could never be generated.
+    std::int32_t reset_size() const override { return 32; }
     long double get_value(std::int32_t index) override;
 
 private:

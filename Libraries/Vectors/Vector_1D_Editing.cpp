@@ -23,7 +23,7 @@ void apply_1d_editor_fields(T1D_Vector& vector, const std::vector<std::string>& 
 void reset_1d_vector(T1D_Vector& vector) {
     const std::string name = vector.get_name();
     vector.set_defaults();
-    vector.resize(1000);
+    vector.resize(vector.reset_size());
     vector.set_name(name);
 }
 
@@ -35,6 +35,7 @@ int finish_1d_edit(T1D_Vector& vector, int result) {
 
 bool preview_1d_vector(T1D_Vector& vector, const std::vector<std::string>& texts, TCanvas& canvas) {
     const auto saved = vector.get_parameter_values();
+    const std::int32_t saved_size = vector.get_size();
     vector.set_previewing(true);
     canvas.fill_rect(0, 0, canvas.width(), canvas.height(), clWhite);
     return run_editor_preview(
@@ -46,7 +47,10 @@ bool preview_1d_vector(T1D_Vector& vector, const std::vector<std::string>& texts
             vector.draw(canvas, vector.get_colour(), 0, 0, canvas.width() - 1, canvas.height() - 1);
         },
         [&] {
+            // The Size field resized the vector, and its range is the preview's: both go back too.
             vector.set_parameter_values(saved);
+            vector.resize(saved_size);
             vector.generate();
+            vector.update();
         });
 }

@@ -17,10 +17,11 @@ std::vector<T1D_Editor_Field> open_1d_editor(T1D_Vector& vector);
 // to the rounded Size. A text that is not a number raises EConvertError; the entries before it keep
 // their new values.
 void apply_1d_editor_fields(T1D_Vector& vector, const std::vector<std::string>& texts);
-// Back to the kind's defaults with 1000 elements, under the same name.
+// Back to the kind's defaults with 1000 elements (fewer where a kind cannot have that many), under
+// the same name.
 void reset_1d_vector(T1D_Vector& vector);
 // After the dialog closed, whatever the button: regenerate, rescan, and answer the dialog result.
 int finish_1d_edit(T1D_Vector& vector, int result);
-// Draws the vector with the field values into the whole canvas, then puts the parameters back. An
-// error is shown as a message and answered false.
+// Draws the vector with the field values into the whole canvas, then puts the parameters, the size
+// and the range back. An error is shown as a message and answered false.
 bool preview_1d_vector(T1D_Vector& vector, const std::vector<std::string>& texts, TCanvas& canvas);

@@ -1,5 +1,6 @@
 #include "Vector_List.h"
 
+#include "Exceptions.h"
 #include "User_Interface.h"
 #include "Vector_Info.h"
 
@@ -40,7 +41,11 @@ bool TVector_List::redraw() {
     for (int i = 0; i < vectors_.count(); ++i) {
         TVector* vector = vectors_.find_vector_by_index(i);
         if (!vector->is_changed()) continue;
-        vector->make_icon(vector_info().icon_size);
+        try {
+            vector->make_icon(vector_info().icon_size);
+        } catch (const std::exception&) {
+            // Drawn as far as it goes: an icon is no place to report.
+        }
         vector->clear_changed();
         drawn = true;
     }
@@ -64,6 +69,29 @@ void TVector_List::compute_global_ranges(bool on) {
         }
     }
     info.global_range = on;
+}
+
+void TVector_List::edit(TVector& vector, const std::function<void()>& work_begins) {
+    try {
+        const int result = vector.edit();
+        if (result == edit_cancel) return;
+        if (work_begins) work_begins();
+        vector.update();
+        vector.mark_changed();
+    } catch (const std::exception& error) {
+        show_message("The parameters you specified yields the following error: " + error_text(error) + " (" +
+                     error_class_name(error) + "). Sorry, but the vector has been reset.");
+        const std::string name = vector.get_name();
+        try {
+            vector.set_defaults();
+            vector.update();
+        } catch (const std::exception& again) {
+            // Even the defaults fail at this size; the vector stays, to be edited again.
+            show_message(error_text(again));
+        }
+        vector.mark_changed();
+        vector.set_name(name);
+    }
 }
 
 TVector* TVector_List::add(std::unique_ptr<TVector> vector) {

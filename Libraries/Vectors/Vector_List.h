@@ -15,12 +15,17 @@ public:
     bool is_modified() const { return modified_; }
 
     // Removes (with its message) every vector whose minimum equals its maximum unless it is in use,
-    // then redraws the icons of changed vectors. Returns whether any icon was drawn anew.
+    // then redraws the icons of changed vectors. Returns whether any icon was drawn anew. A vector that
+    // cannot be drawn keeps the icon as far as it got: its error was reported where it arose.
     bool redraw();
     void compute_global_ranges(bool on);
     // Removes and destroys the named vector unless an aspect uses it (then its message). Returns
     // whether it was removed.
     bool delete_vector(const std::string& name);
+    // Edit: the vector's editor, then update and mark changed unless it was cancelled. An error on the
+    // way is reported and the vector goes back to its kind's defaults under the same name. work_begins
+    // is called when the dialog has closed and the computing starts. The caller redraws afterwards.
+    void edit(TVector& vector, const std::function<void()>& work_begins = {});
     // Adds the vector as the palette does, then redraws; nullptr when adding failed.
     TVector* add(std::unique_ptr<TVector> vector);
 

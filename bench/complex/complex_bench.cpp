@@ -112,7 +112,7 @@ void plain_newton(const TGrid& g) {
 
 // The plotter's kind of canvas: the map's workers write their finished columns into it themselves.
 class TDirect_Canvas : public TPixel_Canvas {
-  public:
+public:
     using TPixel_Canvas::TPixel_Canvas;
     bool takes_concurrent_columns() const override { return true; }
 };
@@ -140,6 +140,13 @@ int main(int argc, char** argv) {
         {"Newton (default)", [] { return std::make_unique<TNewton_Vector>(1); }, 0, plain_newton,
          "plain Newton"},
         {"Julia (default)", [] { return std::make_unique<TJulia_Vector>(1); }, 0, plain_julia, "plain Julia"},
+        {"Barnsley 1 (default)", [] { return std::make_unique<TBarnsley1_Vector>(1); }, 0, nullptr, nullptr},
+        {"Barnsley 2 (default)", [] { return std::make_unique<TBarnsley2_Vector>(1); }, 0, nullptr, nullptr},
+        {"Multi mandel (default)", [] { return std::make_unique<TCardioid_Vector>(1); }, 0, nullptr, nullptr},
+        {"Fibonacci (default)", [] { return std::make_unique<TFibonacci_Vector>(1); }, 0, nullptr, nullptr},
+        {"Lambda (default)", [] { return std::make_unique<TLambda_Vector>(1); }, 0, nullptr, nullptr},
+        {"Spider (default)", [] { return std::make_unique<TSpider_Vector>(1); }, 0, nullptr, nullptr},
+        {"Sterling (default)", [] { return std::make_unique<TSterling_Vector>(1); }, 0, nullptr, nullptr},
     };
     std::printf("%d x %d points through draw into a pixel canvas, best of %d; %u cores\n", width, height,
                 repetitions, cores);
@@ -157,13 +164,18 @@ int main(int argc, char** argv) {
         map->set_evaluation_threads(0);
         const double all = best_ms(repetitions, [&] { map->draw(canvas, clRed, 0, 0, width, height); });
         TDirect_Canvas direct_canvas(width, height);
-        const double direct = best_ms(repetitions, [&] { map->draw(direct_canvas, clRed, 0, 0, width, height); });
-        const TGrid grid = grid_of(*map);
-        const double plain = best_ms(repetitions, [&] { c.baseline(grid); });
+        const double direct =
+            best_ms(repetitions, [&] { map->draw(direct_canvas, clRed, 0, 0, width, height); });
         const double speed_up = one / all, direct_speed_up = one / direct;
-        std::printf("%-22s %8.1fms %12.3g %8.1fms %12.3g %8.2f %8.2f %8.1fms %8.2f %8.2f %8.1fms  %.3f (%s)\n",
-                    c.name, one, points / one * 1000, all, points / all * 1000, speed_up, speed_up / cores, direct,
-                    direct_speed_up, direct_speed_up / cores, plain, one / plain, c.baseline_name);
+        std::printf("%-22s %8.1fms %12.3g %8.1fms %12.3g %8.2f %8.2f %8.1fms %8.2f %8.2f", c.name, one,
+                    points / one * 1000, all, points / all * 1000, speed_up, speed_up / cores, direct,
+                    direct_speed_up, direct_speed_up / cores);
+        if (c.baseline) {
+            const TGrid grid = grid_of(*map);
+            const double plain = best_ms(repetitions, [&] { c.baseline(grid); });
+            std::printf(" %8.1fms  %.3f (%s)", plain, one / plain, c.baseline_name);
+        }
+        std::printf("\n");
     }
     return 0;
 }

@@ -72,6 +72,31 @@ TEST(Song_Length, ThirtySecondNotesOfThePiece) {
     EXPECT_EQ(TWorkspace::piece_length(4, 2, 2000), 64000);
 }
 
+// The Amount field tells the length before Play, and the same reason Play would give.
+TEST(Song_Length, TheAmountFieldTellsTheLength) {
+    struct Case {
+        const char *beats, *measures;
+        int denominator;
+        const char* hint;
+    } cases[] = {
+        {"4", "10", 2, "Number of measures: 10 of 4/4 last 320 thirty-second notes (at most 1023 measures)"},
+        {"4", "1024", 2,
+         "Amount is too large: 1024 measures of 4/4 last 32768 thirty-second notes, but a piece lasts at "
+         "most "
+         "32767 (1023 measures of 4/4)"},
+        {"x", "10", 2, "Number of measures"},
+        {"4", "0", 2, "Number of measures"},
+        {"4", "10", -1, "Number of measures"},
+    };
+    for (const auto& c : cases) {
+        TWorkspace_Controls controls;
+        controls.beats_text = c.beats;
+        controls.measures_text = c.measures;
+        controls.denominator_selection = c.denominator;
+        EXPECT_EQ(piece_length_hint(controls), c.hint) << c.beats << " " << c.measures;
+    }
+}
+
 TEST_F(Workspace_Core_Test, QuerySaveAnswers) {
     struct Case {
         const char* name;

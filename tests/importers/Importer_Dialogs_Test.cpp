@@ -4,6 +4,7 @@
 #include "Csv_Import_Dialog.h"
 #include "Data_Vector.h"
 #include "Function_Import.h"
+#include "Help_Pages.h"
 #include "Image_Converter.h"
 #include "Image_Pixel_Source.h"
 #include "Insert_Text_Dialog.h"
@@ -82,6 +83,22 @@ protected:
     TVector_Container container;
     QTemporaryDir folder;
 };
+
+TEST_F(Importer_Dialogs, F1InEachDialogFindsItsPageOfTheGuide) {
+    const std::string csv = write("a.csv", "v\n1\n2\n");
+    TTransform_Dialog transform(container, nullptr);
+    TInsert_Text_Dialog text;
+    TInsert_function_Dialog function;
+    TNumgen numgen;
+    TBitmap_Form image;
+    TCsv_Import_Dialog columns(csv);
+    const std::pair<QWidget*, const char*> pages[] = {
+        {&transform, "vectors.md"}, {&text, "importing.md"},  {&function, "importing.md"},
+        {&numgen, "importing.md"},  {&image, "importing.md"}, {&columns, "importing.md"}};
+    for (const auto& [dialog, page] : pages)
+        EXPECT_EQ(help_page_for_window(dialog->objectName().toStdString()), page)
+            << dialog->windowTitle().toStdString();
+}
 
 // ---- Transform vector ----
 

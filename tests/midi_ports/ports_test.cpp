@@ -1,10 +1,7 @@
 #include "MIDI_Port.h"
-#include "Text_File.h"
 #include "recording/Recording_Port.h"
 #include "synth/Synth_Port.h"
 
-#include <cstring>
-#include <filesystem>
 #include <gtest/gtest.h>
 
 TEST(RecordingPort, KeepsMessagesAndRefusesWhenBusyOrClosed) {
@@ -41,33 +38,4 @@ TEST(SystemService, SynthesizerComesFirstWhenASoundFontIsInstalled) {
         EXPECT_FALSE(synth->is_open());
         EXPECT_NE(std::string(error.what()).find("audio output"), std::string::npos);
     }
-}
-
-TEST(SynthRender, WritesAWavFileWithSound) {
-    std::string soundfont = find_soundfont();
-    if (soundfont.empty()) GTEST_SKIP() << "no SoundFont installed";
-    std::string path = (std::filesystem::temp_directory_path() / "velutone_render_test.wav").string();
-    std::vector<TTimed_Message> piece = {{0, 0xC0, 0, 0}, {0, 0x90, 60, 100}, {8, 0x80, 60, 0}};
-    render_wav(piece, 29, soundfont, path, 22050);
-    std::string bytes = read_file_bytes(path);
-    ASSERT_GT(bytes.size(), 44u);
-    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
-    EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
-    // 8 units of 29 ms plus two seconds of release, stereo 16-bit.
-    std::uint32_t frames = (8 * 29 * 22050 / 1000) + 2 * 22050;
-    EXPECT_EQ(bytes.size(), 44u + frames * 4);
-    std::uint32_t data_size;
-    std::memcpy(&data_size, bytes.data() + 40, 4);
-    EXPECT_EQ(data_size, frames * 4);
-    int peak = 0, sounding = 0;
-    for (size_t i = 44; i + 1 < bytes.size(); i += 2) {
-        std::int16_t sample;
-        std::memcpy(&sample, bytes.data() + i, 2);
-        peak = std::max(peak, std::abs(static_cast<int>(sample)));
-        if (sample != 0) ++sounding;
-    }
-    EXPECT_GT(peak, 1000) << "the note must be audible";
-    EXPECT_GT(sounding, 22050 / 4) << "and last for a while";
-    std::filesystem::remove(path);
-    EXPECT_THROW(render_wav(piece, 29, "/nonexistent.sf2", path), EMIDI_Port_Error);
 }

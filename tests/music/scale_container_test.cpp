@@ -99,8 +99,11 @@ TEST_F(Scale_Container_Test, SavesRightAlignedNamesAndReadsThemBack) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(Scale_Container_Test, ReadingSkipsBlankLinesAndLeadingWhiteSpace) {
-    write("Scale.ini", "\n   \t Blues = c:g: 3 2 1 1 3 2\n\n\r\nLydian=f:c: 2 2 2 1 2 2 1");
+// Lines without a name too: two of them once became the scales "" and " 1", and the second came back
+// from a save as "1".
+TEST_F(Scale_Container_Test, ReadingSkipsBlankLinesLeadingWhiteSpaceAndNamelessLines) {
+    write("Scale.ini", "\n   \t Blues = c:g: 3 2 1 1 3 2\n = c:g: 2 2 1 2 2 2 1\n\n\r\n=a:e: 2 1 2 2 1 2 2\n"
+                       "Lydian=f:c: 2 2 2 1 2 2 1");
     scales.load_scales(path("Scale.ini"));
     EXPECT_EQ(names(), (std::vector<std::string>{"Blues", "Lydian"}));
     EXPECT_EQ(scales.scale_at(0)->format_scale(), "c:g: 3 2 1 1 3 2");

@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -153,6 +155,50 @@ TEST_F(Plotter_Test, LegendCommandsAndClosing) {
     plotter.add_vector_to_plot(nullptr);
     EXPECT_TRUE(plotter.isVisible());
     EXPECT_TRUE(plotter.plot_list().empty());
+}
+
+// A vector whose drawing runs a probe, as a long drawing lets the user interface breathe.
+class TProbe_Vector : public TVector {
+public:
+    explicit TProbe_Vector(std::function<void()> probe) : TVector(2), probe_(std::move(probe)) {
+        name = "Probe";
+        dimensions[dimension_y] = true;
+    }
+    std::unique_ptr<TVector> create_copy() const override { return std::make_unique<TProbe_Vector>(probe_); }
+    void set_defaults() override {}
+    void compute_range(int) override {}
+    void update() override {}
+    // Legend icons are drawn too; only the plot's drawing runs the probe.
+    void draw(TCanvas& canvas, TColor, int, int, int, int) override {
+        if (canvas.width() > 64) probe_();
+    }
+
+private:
+    std::function<void()> probe_;
+};
+
+TEST_F(Plotter_Test, WhileDrawingOnlyThePlotterTakesInput) {
+    QPushButton elsewhere("Delete");
+    elsewhere.show();
+    int clicks = 0;
+    QObject::connect(&elsewhere, &QPushButton::clicked, [&] { ++clicks; });
+    auto click = [](QWidget& target) {
+        QTest::mouseClick(&target, Qt::LeftButton, {}, target.rect().center());
+    };
+    QPushButton inside("Inside", &plotter);
+    int inside_clicks = 0;
+    QObject::connect(&inside, &QPushButton::clicked, [&] { ++inside_clicks; });
+    TProbe_Vector probe([&] {
+        click(elsewhere);
+        click(inside);
+    });
+    plotter.add_vector_to_plot(&probe);
+    plotter.paint_plot();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(inside_clicks, 1);
+    click(elsewhere);
+    EXPECT_EQ(clicks, 1);
+    plotter.clear_plot();
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 #include "Vector_Kinds.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace {
 
@@ -314,4 +316,58 @@ TEST_F(Vector_View_Test, PaletteWithoutAListRefusesTheVector) {
     palette.add_to_list(create_vector("Uniform Noise", 10));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], "Cannot add vector, no container present");
+}
+
+TEST_F(Vector_View_Test, DoubleClickAndEditOpenTheEditorOfTheKind) {
+    // The title of the modal dialog that opened, closed again at once with Cancel.
+    auto title_of_editor = [](const std::function<void()>& open) {
+        QString title;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                title = dialog->windowTitle();
+                dialog->reject();
+            }
+        });
+        open();
+        return title.toStdString();
+    };
+    struct {
+        const char* hint;
+        const char* title;
+    } const cases[] = {{"Logistic function", "Logistic editor"},
+                       {"Henon fractal", "Henon editor"},
+                       {"Julia set", "Julia editor"},
+                       {"Insert Lindenmayer Fractal", "Lindenmayer Editor"}};
+    for (const auto& c : cases) {
+        TVector* vector = click_palette(c.hint);
+        ASSERT_NE(vector, nullptr) << c.hint;
+        const QRect place = view().visualItemRect(view().item_of(vector));
+        auto double_click = [&] {
+            // The first press picks the entry, as a real double-click's first half does.
+            QTest::mousePress(view().viewport(), Qt::LeftButton, {}, place.center());
+            QTest::mouseRelease(view().viewport(), Qt::LeftButton, {}, place.center());
+            QTest::mouseDClick(view().viewport(), Qt::LeftButton, {}, place.center());
+        };
+        EXPECT_EQ(title_of_editor(double_click), c.title);
+        select_only(vector);
+        EXPECT_EQ(title_of_editor([&] { main->action("Edit3")->trigger(); }), c.title);
+    }
+    const std::string numbers =
+        title_of_editor([&] { main->vector_choice().button("Insert Numbers")->click(); });
+    EXPECT_EQ(numbers, "Data Editor");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Vector_View_Test, ScreenshotsShowTheEditorOfAVector) {
+    std::string error;
+    EXPECT_EQ(windows->show_window("editor", error), nullptr) << "no vector yet";
+    click_palette("Henon fractal");
+    click_palette("Julia set");
+    QWidget* first = windows->show_window("editor", error);
+    ASSERT_NE(first, nullptr) << error;
+    EXPECT_EQ(first->windowTitle(), "Henon editor");
+    QWidget* named = windows->show_window("editor:Julia", error);
+    ASSERT_NE(named, nullptr) << error;
+    EXPECT_EQ(named->windowTitle(), "Julia editor");
+    EXPECT_EQ(windows->show_window("editor:Nothing", error), nullptr);
 }

@@ -105,4 +105,25 @@ TEST_F(Vector_1D_Editing_Test, PreviewErrorIsShownAndTheVectorRecovers) {
     EXPECT_NO_THROW(fbm.update());
 }
 
+TEST_F(Vector_1D_Editing_Test, PreviewOfAnotherSizeLeavesSizeAndRangeAsTheyWere) {
+    // 50 Fibonacci numbers overflow; 40 draw. Either way the vector is as it was afterwards.
+    for (const char* size : {"50", "40"}) {
+        SCOPED_TRACE(size);
+        T1D_Fibonacci_Vector fibonacci(32);
+        fibonacci.update();
+        const long double high = fibonacci.own_max(dimension_y);
+        TPixel_Canvas canvas(241, 169);
+        preview_1d_vector(fibonacci, {size}, canvas);
+        EXPECT_EQ(fibonacci.get_size(), 32);
+        EXPECT_EQ(fibonacci.own_max(dimension_y), high);
+    }
+}
+
+TEST_F(Vector_1D_Editing_Test, ResetGivesASizeTheKindCanGenerate) {
+    T1D_Fibonacci_Vector fibonacci(20);
+    reset_1d_vector(fibonacci);
+    EXPECT_EQ(fibonacci.get_size(), 32);
+    EXPECT_NO_THROW(fibonacci.update());
+}
+
 } // namespace

@@ -9,7 +9,6 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSysInfo>
 #include <QVBoxLayout>
@@ -52,12 +51,11 @@ TAbout::TAbout(TGlobal& settings, QWidget* parent) : QDialog(parent) {
     head->addWidget(picture);
     head->addWidget(title, 1);
 
-    auto* notice = new QPlainTextEdit(this);
-    notice->setReadOnly(true);
-    notice->setPlainText("Velutone turns numbers and fractals into music.\n"
-                         "Free software under the licence " VELUTONE_LICENSE ": share and change it.");
-    notice->setFixedHeight(notice->fontMetrics().lineSpacing() * 2 + 12);
-    notice->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto* notice = new QLabel("Velutone turns numbers and fractals into music. It is free software "
+                              "(" VELUTONE_LICENSE "): you may share and change it.",
+                              this);
+    notice->setObjectName("Notice");
+    notice->setWordWrap(true);
 
     auto* form = new QFormLayout;
     form->addRow("Owner: ", named_label(text(settings.user_name()), "Label_Owner", this));

@@ -6,6 +6,7 @@
 
 TCredit::TCredit(QWidget* parent) : QListWidget(parent) {
     setObjectName("Credit");
+    setWordWrap(true);
     open_url = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { open_entry(row(item)); });
 }

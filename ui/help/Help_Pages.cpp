@@ -59,6 +59,7 @@ std::string help_page_for_window(const std::string& window_name) {
         {"Preferences", "playing.md"},    {"Plot", "vectors.md"},     {"Text", "importing.md"},
         {"Function", "importing.md"},     {"Number", "importing.md"}, {"Image", "importing.md"},
         {"Transform", "vectors.md"},      {"Editor", "vectors.md"},   {"Help", help_how_to_page},
+        {"Csv", "importing.md"},
     };
     for (const auto& [part, page] : pages)
         if (window_name.find(part) != std::string::npos) return page;

@@ -35,6 +35,7 @@ THelp_Window::THelp_Window(std::string guide_dir, QWidget* parent)
 
     contents_ = new QListWidget(this);
     contents_->setObjectName("Help_Contents");
+    contents_->setWordWrap(true);
     for (const THelp_Page& page : pages_)
         if (page.file == help_index_page)
             for (const THelp_Topic& topic : help_contents(page.text)) {

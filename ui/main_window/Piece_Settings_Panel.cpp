@@ -154,7 +154,6 @@ void TPiece_Settings_Panel::build_groups(QGridLayout& grid) {
     denominator_->setCurrentIndex(2);
     amount_ = new QLineEdit("10", measures);
     amount_->setObjectName("Amount_Selector");
-    amount_->setToolTip("Number of measures");
     for (QLineEdit* edit : {beats_, amount_})
         edit->setMaximumWidth(64);
     measures_grid->addWidget(buddy_label("&Beats", beats_, measures), 0, 0);
@@ -208,6 +207,7 @@ void TPiece_Settings_Panel::update(const TWorkspace_Controls& c, int tempo) {
     set_text_if_changed(*beats_, c.beats_text);
     denominator_->setCurrentIndex(c.denominator_selection);
     set_text_if_changed(*amount_, c.measures_text);
+    amount_->setToolTip(text(piece_length_hint(c)));
     tempo_bar_->setValue(c.tempo_position);
     tempo_label_->setText(QString::number(tempo));
     set_combo_items(*soundcards_, c.soundcards, c.soundcard_selection);

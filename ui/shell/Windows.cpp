@@ -19,6 +19,7 @@
 #include "Qt_User_Interface.h"
 #include "Transform_Dialog.h"
 #include "Vector_Choice.h"
+#include "Vector_Editor_Registry.h"
 #include "Vector_Plotter.h"
 #include "Vector_View.h"
 #include "Wizard_Help.h"
@@ -46,7 +47,9 @@ private:
 } // namespace
 #include "Window_Messages.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -108,6 +111,8 @@ void TWindows::show_splash(bool project_named) {
 
 void TWindows::show_wizard_at_start(bool project_named) {
     wizard().start_up(project_named);
+    // The splash stays in front until its music ends.
+    if (splash_ && splash_->isVisible()) splash_->raise();
 }
 
 TWizard& TWindows::wizard() {
@@ -231,7 +236,7 @@ bool TWindows::composed() {
 // ---- what each window needs -----------------------------------------------------------------------
 
 void TWindows::register_editors() {
-    // One line per vector family: register_vector_editor(type word, the family's dialog).
+    register_vector_editors();
 }
 
 void TWindows::register_windows() {
@@ -287,6 +292,21 @@ void TWindows::register_windows() {
 
 void TWindows::register_shows() {
     shows_["main"] = [this](const std::string&) -> QWidget* { return main_.get(); };
+    // The editor of the first vector, or of the vector named after the colon.
+    shows_["editor"] = [this](const std::string& name) -> QWidget* {
+        TVector_Container& vectors = main_->workspace().vectors();
+        TVector* vector = name.empty() ? vectors.find_vector_by_index(0) : vectors.find_vector_by_name(name);
+        if (!vector) return nullptr;
+        try {
+            editor_ = make_vector_editor(*vector, main_.get());
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+        // A picture of an editor tells more with its preview drawn.
+        if (auto* preview = editor_ ? editor_->findChild<QAbstractButton*>("Button_Preview") : nullptr)
+            preview->click();
+        return editor_.get();
+    };
     // wizard, wizard:vlt, wizard:other, wizard:track, wizard:step2, wizard:step3
     shows_["wizard"] = [this](const std::string& page) -> QWidget* {
         TWizard& w = wizard();

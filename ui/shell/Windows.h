@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class QDialog;
 class QObject;
 class QEvent;
 class TAbout;
@@ -101,6 +102,8 @@ private:
 
     TQt_User_Interface* ui_;
     std::unique_ptr<TMain> main_;
+    // A vector's editor shown for --show editor, not for editing.
+    std::unique_ptr<QDialog> editor_;
     // What each window request does; a window missing here is disabled in the main window.
     std::map<TWindow, TOpener> openers_;
     // The palette's dialogs that make a vector, and the two vector-list windows.

@@ -53,7 +53,6 @@ int main(int argc, char** argv) {
     const bool greet = screenshot.isEmpty();
     if (greet) windows.show_splash(!project.empty());
     windows.start(project, screenshot.isEmpty());
-    if (greet) windows.show_wizard_at_start(!project.empty());
     TMain& window = windows.main();
     TQuit_Signals quit_signals([&window](int) {
         window.quit_without_asking();
@@ -62,6 +61,8 @@ int main(int argc, char** argv) {
     window.show();
     window.raise();
     window.activateWindow();
+    // Over the main window, which has just been shown.
+    if (greet) windows.show_wizard_at_start(!project.empty());
     if (!screenshot.isEmpty()) {
         std::string error;
         QWidget* target = windows.show_window(shown.toStdString(), error);

@@ -266,11 +266,47 @@ void text_lines(QPainter& p) {
         p.drawLine(QPointF(5, 20 + k * 4), QPointF(k == 2 ? 18 : 27, 20 + k * 4));
 }
 
+void scissors(QPainter& p) {
+    p.setPen(pen(QColor(110, 120, 140), 2.4));
+    p.drawLine(QPointF(9, 4), QPointF(20, 21));
+    p.drawLine(QPointF(23, 4), QPointF(12, 21));
+    p.setPen(pen(red, 2.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(5, 20, 8, 8));
+    p.drawEllipse(QRectF(19, 20, 8, 8));
+}
+
+void page(QPainter& p, const QRectF& box) {
+    p.setPen(pen(QColor(90, 90, 100), 1.4));
+    p.setBrush(Qt::white);
+    p.drawRect(box);
+    p.setPen(pen(QColor(150, 160, 190), 1.2));
+    for (qreal y = box.top() + 4; y < box.bottom() - 2; y += 3.5)
+        p.drawLine(QPointF(box.left() + 3, y), QPointF(box.right() - 3, y));
+}
+
+void copies(QPainter& p) {
+    page(p, QRectF(4, 3, 15, 19));
+    page(p, QRectF(13, 10, 15, 19));
+}
+
+void clipboard(QPainter& p) {
+    p.setPen(pen(QColor(120, 80, 30), 1.5));
+    p.setBrush(QColor(200, 150, 80));
+    p.drawRoundedRect(QRectF(5, 5, 20, 24), 2, 2);
+    p.setBrush(QColor(170, 170, 180));
+    p.drawRoundedRect(QRectF(10, 2, 10, 6), 1.5, 1.5);
+    page(p, QRectF(14, 12, 14, 17));
+}
+
 const std::map<std::string, TPainter_Function>& painters() {
     static const std::map<std::string, TPainter_Function> table = {
         {"Open", folder},
         {"BM_FILE_OPEN", folder},
         {"Save", disk},
+        {"Cut", scissors},
+        {"Copy", copies},
+        {"Paste", clipboard},
         {"Loop", loop},
         {"Sync", [](QPainter& p) { sync(p, false); }},
         {"Sync On", [](QPainter& p) { sync(p, true); }},

@@ -22,6 +22,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <set>
 
 const char* const TVector_View::mime_type = "application/x-velutone-vector";
@@ -174,25 +175,9 @@ void TVector_View::edit_selected() {
     after_double_click_ = true;
     TVector* vector = selected_vector();
     if (!vector) return;
-    try {
-        int result = vector->edit();
-        if (result != edit_cancel) {
-            TBusy_Cursor busy;
-            vector->update();
-            vector->mark_changed();
-        }
-    } catch (const std::exception& error) {
-        show_message("The parameters you specified yields the following error: " + error_text(error) + " (" +
-                     error_class_name(error) + "). Sorry, but the vector has been reset.");
-        std::string name = vector->get_name();
-        try {
-            vector->set_defaults();
-            vector->update();
-        } catch (const std::exception& again) {
-            show_message(error_text(again));
-        }
-        vector->mark_changed();
-        vector->set_name(name);
+    {
+        std::optional<TBusy_Cursor> busy;
+        list_.edit(*vector, [&] { busy.emplace(); });
     }
     TBusy_Cursor busy;
     redraw();

@@ -1,5 +1,6 @@
 #include "Synth_Port.h"
 
+#include "Fluid_Messages.h"
 #include "Quiet_Standard_Error.h"
 #include "jack/Jack_Ports.h"
 #include "Text_File.h"
@@ -54,20 +55,7 @@ public:
     fluid_synth_t* synth() { return synth_; }
 
     void send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
-        int channel = status & 0x0F;
-        switch (status & 0xF0) {
-        case 0x80: fluid_synth_noteoff(synth_, channel, data1); break;
-        case 0x90:
-            if (data2 == 0)
-                fluid_synth_noteoff(synth_, channel, data1);
-            else
-                fluid_synth_noteon(synth_, channel, data1, data2);
-            break;
-        case 0xB0: fluid_synth_cc(synth_, channel, data1, data2); break;
-        case 0xC0: fluid_synth_program_change(synth_, channel, data1); break;
-        case 0xE0: fluid_synth_pitch_bend(synth_, channel, data1 | (data2 << 7)); break;
-        default: break; // clock, start and stop mean nothing to a synthesizer
-        }
+        send_to_fluid_synth(synth_, status, data1, data2);
     }
 
 private:
@@ -171,27 +159,6 @@ private:
     std::unique_ptr<TJack_Server_Watch> jack_watch_;
 };
 
-void append_le(std::string& bytes, std::uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-std::string wav_header(std::uint32_t frames, int sample_rate) {
-    std::uint32_t data_bytes = frames * 4;
-    std::string header = "RIFF";
-    append_le(header, 36 + data_bytes, 4);
-    header += "WAVEfmt ";
-    append_le(header, 16, 4);
-    append_le(header, 1, 2); // PCM
-    append_le(header, 2, 2); // stereo
-    append_le(header, static_cast<std::uint32_t>(sample_rate), 4);
-    append_le(header, static_cast<std::uint32_t>(sample_rate) * 4, 4);
-    append_le(header, 4, 2);
-    append_le(header, 16, 2);
-    header += "data";
-    append_le(header, data_bytes, 4);
-    return header;
-}
-
 } // namespace
 
 const char* const synth_audio_drivers[3] = {"pulseaudio", "alsa", "jack"};
@@ -210,33 +177,4 @@ std::string find_soundfont(const std::string& configured) {
 
 std::unique_ptr<TMIDI_Port> create_synth_port(const std::string& soundfont) {
     return std::make_unique<TSynth_Port>(soundfont);
-}
-
-void render_wav(const std::vector<TTimed_Message>& messages, int period_ms, const std::string& soundfont,
-                const std::string& path, int sample_rate) {
-    // Offline there is no deadline to meet, so the voices are rendered on every core.
-    TFluid_Synth synth(soundfont, sample_rate, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
-    const std::int64_t last_time = messages.empty() ? 0 : messages.back().time;
-    auto frame_of = [&](std::int64_t time) { return time * period_ms * sample_rate / 1000; };
-    const std::int64_t total = frame_of(last_time) + 2 * sample_rate;
-    std::string bytes = wav_header(static_cast<std::uint32_t>(total), sample_rate);
-    size_t data_start = bytes.size();
-    bytes.resize(data_start + static_cast<size_t>(total) * 4);
-    auto* samples = reinterpret_cast<std::int16_t*>(bytes.data() + data_start);
-
-    std::int64_t frame = 0;
-    size_t next = 0;
-    while (frame < total) {
-        while (next < messages.size() && frame_of(messages[next].time) <= frame) {
-            synth.send(messages[next].status, messages[next].data1, messages[next].data2);
-            ++next;
-        }
-        std::int64_t until = next < messages.size() ? std::min(total, frame_of(messages[next].time)) : total;
-        while (frame < until) {
-            int block = static_cast<int>(std::min<std::int64_t>(until - frame, 4096));
-            fluid_synth_write_s16(synth.synth(), block, samples + 2 * frame, 0, 2, samples + 2 * frame, 1, 2);
-            frame += block;
-        }
-    }
-    write_file_atomically(path, bytes);
 }

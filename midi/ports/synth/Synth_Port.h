@@ -35,9 +35,3 @@ struct TTimed_Message {
     std::int32_t time;
     std::uint8_t status, data1, data2;
 };
-
-// Renders the messages (in time order) at period_ms per time unit into a 16-bit stereo WAV file,
-// with two seconds of release after the last message. Raises EMIDI_Port_Error when the SoundFont
-// cannot be loaded and EInOutError when the file cannot be written.
-void render_wav(const std::vector<TTimed_Message>& messages, int period_ms, const std::string& soundfont,
-                const std::string& path, int sample_rate = 44100);

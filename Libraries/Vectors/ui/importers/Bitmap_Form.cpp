@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 TBitmap_Form::TBitmap_Form(QWidget* parent) : QDialog(parent) {
+    setObjectName("Image_Converter");
     setWindowTitle("Image converter");
     phase_ = new QLabel;
     progress_ = new QProgressBar;

@@ -34,6 +34,7 @@ int separator_index(char separator) {
 
 TCsv_Import_Dialog::TCsv_Import_Dialog(const std::string& path, QWidget* parent)
     : QDialog(parent), path_(path), text_(read_csv_file(path)) {
+    setObjectName("Csv_Import_Dialog");
     setWindowTitle("Import columns");
     const TCsv_Format detected = detect_csv_format(text_);
 

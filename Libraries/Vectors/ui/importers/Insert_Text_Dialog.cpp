@@ -23,6 +23,7 @@ void report_file_error(const std::exception& error) {
 } // namespace
 
 TInsert_Text_Dialog::TInsert_Text_Dialog(const QString& text, QWidget* parent) : QDialog(parent) {
+    setObjectName("Insert_Text_Dialog");
     setWindowTitle("Text editor");
     editor_ = new QPlainTextEdit(text);
     editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

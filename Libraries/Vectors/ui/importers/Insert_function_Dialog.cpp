@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 TInsert_function_Dialog::TInsert_function_Dialog(QWidget* parent) : QDialog(parent) {
+    setObjectName("Insert_Function_Dialog");
     setWindowTitle("Insert function");
     functions_ = new QListWidget;
     for (const char* name : function_names)

@@ -33,6 +33,7 @@ const TRun_Field run_fields[] = {
 } // namespace
 
 TNumgen::TNumgen(QWidget* parent) : QDialog(parent) {
+    setObjectName("Number_Generator");
     setWindowTitle("Number generator");
     const TNumber_Generator_Fields defaults;
     auto* runs = new QFormLayout;

@@ -34,6 +34,7 @@ QListWidget* labelled_list(const char* label, QGridLayout* grid, int column) {
 
 TTransform_Dialog::TTransform_Dialog(TVector_Container& vectors, TVector* selected, QWidget* parent)
     : QDialog(parent), container_(vectors) {
+    setObjectName("Transform_Dialog");
     setWindowTitle("Transform vector");
     auto* grid = new QGridLayout;
     functions_ = labelled_list("&Functions", grid, 0);

@@ -30,6 +30,50 @@ namespace {
 // that copying to the screen does not slow the drawing.
 constexpr qint64 flush_interval_ms = 15;
 
+// While the plot is drawn the vectors breathe (process events) in the middle of their drawing; input
+// meant for other windows waits until the drawing is done, so that nothing there can free the vector
+// being drawn under its feet. The plotter itself, message boxes and pop-ups stay usable.
+class TOther_Input_Hold : public QObject {
+public:
+    explicit TOther_Input_Hold(QWidget& plotter) : plotter_(plotter) { qApp->installEventFilter(this); }
+    ~TOther_Input_Hold() override { qApp->removeEventFilter(this); }
+    TOther_Input_Hold(const TOther_Input_Hold&) = delete;
+    TOther_Input_Hold& operator=(const TOther_Input_Hold&) = delete;
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (!is_input(event->type())) return false;
+        // Menu shortcuts arrive at their actions, not at a widget.
+        if (auto* action = qobject_cast<QAction*>(target)) return action->parent() != &plotter_;
+        auto* widget = qobject_cast<QWidget*>(target);
+        if (!widget) return false;
+        // A message box a vector shows while it draws, and the plotter's own pop-up, must still answer.
+        QWidget* window = widget->window();
+        return window != &plotter_ && window != QApplication::activeModalWidget() &&
+               window->windowType() != Qt::Popup;
+    }
+
+private:
+    static bool is_input(QEvent::Type type) {
+        switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+            return true;
+        default:
+            return false;
+        }
+    }
+    QWidget& plotter_;
+};
+
 } // namespace
 
 // The paint box: shows the picture and turns the mouse into the zoom selection.
@@ -222,6 +266,7 @@ void TPlotter::request_paint() {
 void TPlotter::paint_plot() {
     if (painting_) return;
     painting_ = true;
+    TOther_Input_Hold hold(*this);
     do {
         paint_again_ = false;
         const QSize size = area_->size();
