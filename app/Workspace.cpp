@@ -451,14 +451,34 @@ void TWorkspace::tone_scales_edited(int row) {
         show_message(write_error_text(settings_.program_dir() + scale_file_name, error));
     }
     changed();
+    refill_tone_scales(row);
+}
+
+void TWorkspace::tone_scales_kept() {
+    // A scale the editor changed sounds different even when the list looks the same.
+    regenerate_ = true;
+    std::vector<std::string> names;
+    for (int i = 0; i < scale_container().count(); ++i) names.push_back(scale_container().name_at(i));
+    const int selection = controls_.tone_scale_selection;
+    const bool valid = selection >= 0 && selection < scale_container().count();
+    if (names == controls_.tone_scales && valid && composition_.scale() == scale_container().scale_at(selection))
+        return;
+    const std::string selected = valid ? controls_.tone_scales[static_cast<size_t>(selection)] : std::string();
+    const auto found = std::find(names.begin(), names.end(), selected);
+    changed();
+    refill_tone_scales(found == names.end() ? 0 : static_cast<int>(found - names.begin()));
+}
+
+void TWorkspace::refill_tone_scales(int row) {
     controls_.tone_scales.clear();
     for (int i = 0; i < scale_container().count(); ++i) controls_.tone_scales.push_back(scale_container().name_at(i));
-    const int selection = row >= 0 && row < scale_container().count() ? row : 0;
     if (controls_.tone_scales.empty()) {
         controls_.tone_scale_selection = -1;
+        composition_.set_scale(nullptr);
         notify([](TWorkspace_View& v) { v.controls_changed(); });
         return;
     }
+    const int selection = row >= 0 && row < scale_container().count() ? row : 0;
     tone_scale_changed(selection);
     select_scale_by_name(controls_.tone_scales[static_cast<size_t>(selection)]);
 }

@@ -151,6 +151,10 @@ public:
     // After the tone-scale editor's OK: the list is written where the user may write, the selector
     // refilled and row (or the first scale) chosen as if picked there.
     void tone_scales_edited(int row);
+    // After its Cancel: nothing is written, but the selector and the piece follow the list as the
+    // editor left it (a deleted scale must not stay the piece's scale); the selected scale stays
+    // selected while it exists.
+    void tone_scales_kept();
     void tempo_changed(int position);
     // The length of the piece in thirty-second notes; ERangeError, naming the Amount that fits, beyond
     // longest_piece.
@@ -220,6 +224,7 @@ public:
 
 private:
     void reset_channels();
+    void refill_tone_scales(int row);
     void default_settings();
     void select_first_scale();
     void set_transport(bool on);

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <unordered_set>
 
 namespace {
 
@@ -24,23 +23,43 @@ bool same_name(const std::string& a, const std::string& b) {
            });
 }
 
+// N when name is base, a blank and the number N as unique_name writes it (base without regard to
+// case); else 0.
+size_t suffix_number(const std::string& name, const std::string& base) {
+    if (name.size() < base.size() + 2 || name[base.size()] != ' ' || name[base.size() + 1] == '0') return 0;
+    for (size_t i = 0; i < base.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[i])) !=
+            std::tolower(static_cast<unsigned char>(base[i])))
+            return 0;
+    size_t number = 0;
+    for (size_t i = base.size() + 1; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || number > 100'000) return 0;
+        number = number * 10 + static_cast<size_t>(name[i] - '0');
+    }
+    return number;
+}
+
 } // namespace
 
 std::string TVector_Container::unique_name(const std::string& wanted) const {
-    if (!find_vector_by_name(wanted)) return wanted;
-    // One look at every name, then each candidate costs one lookup: a file of a thousand vectors of
-    // one name must not search the whole list for every number it tries.
-    std::unordered_set<std::string> taken;
-    taken.reserve(vectors_.size());
-    for (const auto& vector : vectors_)
-        taken.insert(lower_case(vector->get_name()));
-    const std::string base = lower_case(wanted);
-    std::int16_t counter = 1;
-    for (;;) {
-        const std::string number = " " + format_d(counter);
-        if (!taken.count(base + number)) return wanted + number;
-        counter = checked_add<std::int16_t>(counter, 1);
+    // One pass over the names, without copying any, marks the numbers "wanted N" already has: a file of
+    // a thousand vectors of one name must not search the whole list for every number it tries.
+    const size_t count = vectors_.size();
+    std::vector<bool> taken(count + 2, false);
+    bool plain_taken = false;
+    for (const auto& vector : vectors_) {
+        const std::string& name = vector->get_name();
+        if (same_name(name, wanted))
+            plain_taken = true;
+        else if (const size_t number = suffix_number(name, wanted); number > 0 && number < taken.size())
+            taken[number] = true;
     }
+    if (!plain_taken) return wanted;
+    // Of count + 1 numbers one is free; the 16-bit counter is what a name may carry.
+    std::int16_t counter = 1;
+    while (static_cast<size_t>(counter) < taken.size() && taken[static_cast<size_t>(counter)])
+        counter = checked_add<std::int16_t>(counter, 1);
+    return wanted + " " + format_d(counter);
 }
 
 TVector* TVector_Container::add_vector(std::unique_ptr<TVector> vector) {

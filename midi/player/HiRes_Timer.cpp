@@ -78,6 +78,7 @@ void THiResTimer::set_enabled(bool on) {
         close_descriptors();
         throw EHiResTimer(unable_to_create_timer);
     }
+    first_deadline_ns_ = static_cast<std::int64_t>(schedule.it_value.tv_sec) * 1000000000 + schedule.it_value.tv_nsec;
     stop_requested_ = false;
     enabled_ = true;
     try {

@@ -5,6 +5,7 @@
 #include "Exceptions.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <thread>
 
@@ -23,6 +24,9 @@ public:
     int period() const { return period_ms_; }
     int resolution() const { return resolution_ms_; }
     bool enabled() const { return enabled_; }
+    // When the first firing after the last switch-on was due, in nanoseconds of the monotonic clock;
+    // firing k after it is due k periods later.
+    std::int64_t first_deadline_ns() const { return first_deadline_ns_; }
     // On: starts the thread (EHiResTimer "Unable to create a timer" when it cannot run). Off: waits for
     // a firing in progress, except when called from inside that firing.
     void set_enabled(bool on);
@@ -40,6 +44,7 @@ private:
     std::thread thread_;
     // The run's periodic timer and the descriptor written to wake it when it is switched off; closed
     // only once the thread has been joined.
+    std::int64_t first_deadline_ns_ = 0;
     int timer_fd_ = -1;
     int wake_fd_ = -1;
 };

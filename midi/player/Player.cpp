@@ -99,12 +99,29 @@ void TPlayer::send_on(int i, std::uint8_t status, std::uint8_t data1, std::uint8
     if (TMIDI_Port* p = port(i)) p->send_short(status, data1, data2);
 }
 
+void TPlayer::send_at(int i, std::uint8_t status, std::uint8_t data1, std::uint8_t data2, std::int64_t firing) {
+    if (TMIDI_Port* p = port(i)) p->send_at(status, data1, data2, firing);
+}
+
+void TPlayer::enable_timer() {
+    timer_.set_enabled(true);
+    const TFiring_Clock clock{timer_.first_deadline_ns(), firing_.load(),
+                              static_cast<std::int64_t>(timer_.period()) * 1000000};
+    for (auto& p : ports_)
+        if (p->is_open()) p->set_firing_clock(clock);
+}
+
+void TPlayer::drop_pending() {
+    for (auto& p : ports_)
+        if (p->is_open()) p->drop_pending();
+}
+
 void TPlayer::set_tempo(int tempo) {
     tempo_ = tempo;
     bool was_running = timer_.enabled();
     if (was_running) timer_.set_enabled(false);
     timer_.set_period(static_cast<int>(std::nearbyint(60000.0 / (tempo * 8.0))));
-    if (was_running) timer_.set_enabled(true);
+    if (was_running) enable_timer();
 }
 
 bool TPlayer::channel_on(int c) const { return c >= 1 && c <= 16 && channel_on_[static_cast<size_t>(c)]; }
@@ -125,7 +142,7 @@ void TPlayer::set_sync(bool on) {
         timer_.set_enabled(false);
         send_on(sync_port_, midi_start, 0, 0);
         send_on(sync_port_, midi_start, 0, 0);
-        if (was_running) timer_.set_enabled(true);
+        if (was_running) enable_timer();
     } else if (on) {
         show_message("The MIDI output port: " + port_name(sync_port_) + " is in use by anbother program. " +
                      "Free it or select another MIDI output port " + "via View|Preferences.");
@@ -140,25 +157,37 @@ void TPlayer::start() {
     running_ = true;
     stepping_ = false;
     if (sync_active()) send_on(sync_port_, midi_start, 0, 0);
-    timer_.set_enabled(true);
+    enable_timer();
 }
 
-void TPlayer::stop() {
+// While the music plays, Stop and Pause cut it now and drop what waits for its time; once the timer
+// is off (the end of the piece, a step) the notes on their way sound to their end and the silence
+// follows them.
+std::int64_t TPlayer::silence_point() const {
+    return timer_.enabled() ? TTimed_Queue::as_soon_as_possible : firing_.load() - 1;
+}
+
+void TPlayer::stop() { stop_at(silence_point()); }
+
+void TPlayer::stop_at(std::int64_t firing) {
     timer_.set_enabled(false);
-    all_notes_off();
+    if (firing == TTimed_Queue::as_soon_as_possible) drop_pending();
+    all_notes_off_at(firing);
     running_ = false;
-    if (sync_active()) send_on(sync_port_, midi_stop, 0, 0);
+    if (sync_active()) send_at(sync_port_, midi_stop, 0, 0, firing);
     post_message(msg_music_ended);
 }
 
 void TPlayer::pause() {
+    const std::int64_t firing = silence_point();
     timer_.set_enabled(false);
-    all_notes_off();
+    if (firing == TTimed_Queue::as_soon_as_possible) drop_pending();
+    all_notes_off_at(firing);
 }
 
 void TPlayer::step() {
     stepping_ = true;
-    timer_.set_enabled(true);
+    enable_timer();
 }
 
 void TPlayer::rewind() {
@@ -176,7 +205,7 @@ void TPlayer::set_position(int p) {
     if (const TMIDI_Event* e = events_.event_at(static_cast<int>(index))) {
         event_index_ = static_cast<std::int32_t>(index);
         position_ = e->time();
-        if (was_running) timer_.set_enabled(true);
+        if (was_running) enable_timer();
     } else {
         event_index_ = static_cast<std::int32_t>(index);
         pause();
@@ -184,12 +213,18 @@ void TPlayer::set_position(int p) {
 }
 
 void TPlayer::all_notes_off() {
+    drop_pending();
+    all_notes_off_at(TTimed_Queue::as_soon_as_possible);
+}
+
+void TPlayer::all_notes_off_at(std::int64_t firing) {
     for (auto& p : ports_) {
         bool was_closed = !p->is_open();
         try {
             if (was_closed) p->open();
             for (int channel = 0; channel < 16; ++channel)
-                p->send_short(static_cast<std::uint8_t>(controller + channel), all_notes_off_controller, 0);
+                p->send_at(static_cast<std::uint8_t>(controller + channel), all_notes_off_controller, 0,
+                           was_closed ? TTimed_Queue::as_soon_as_possible : firing);
         } catch (const std::exception&) {
             // One port's trouble must not keep the others sounding.
         }
@@ -226,31 +261,32 @@ bool TPlayer::last_time_is_zero() const { return events_.last_time() <= 0; }
 std::string TPlayer::last_error() const { return error_text_.data(); }
 
 void TPlayer::tick() {
+    const std::int64_t firing = firing_++;
     const int n = events_.count();
     std::int32_t index = event_index_;
     const TMIDI_Event* e = events_.event_at(index);
     if (index >= n || !e) {
-        stop();
+        stop_at(firing);
         return;
     }
     const bool sync_on = sync_active();
     if (sync_on)
-        for (int k = 0; k < 3; ++k) send_on(sync_port_, midi_clock, 0, 0);
+        for (int k = 0; k < 3; ++k) send_at(sync_port_, midi_clock, 0, 0, firing);
     std::int32_t position = position_;
     bool handled = false, wrapped = false;
     while (e->time() <= position && index < n) {
         std::int32_t t = e->time();
         std::uint8_t status = e->status_byte();
         if (channel_on(e->channel()) && status != meta_status) {
-            send_on(play_port_, status, e->byte1(), e->byte2());
-            if (sync_on) send_on(sync_port_, status, e->byte1(), e->byte2());
+            send_at(play_port_, status, e->byte1(), e->byte2(), firing);
+            if (sync_on) send_at(sync_port_, status, e->byte1(), e->byte2(), firing);
         }
         handled = true;
         event_index_ = ++index;
         e = events_.event_at(index);
         if (!e) {
             if (!loop_) {
-                stop();
+                stop_at(firing);
                 return;
             }
             rewind();

@@ -74,6 +74,14 @@ public:
 private:
     TMIDI_Port* port(int i) const;
     void send_on(int i, std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
+    void send_at(int i, std::uint8_t status, std::uint8_t data1, std::uint8_t data2, std::int64_t firing);
+    // Switches the timer on and tells the ports when its firings are due.
+    void enable_timer();
+    void drop_pending();
+    // Firing `firing` stops the piece (TTimed_Queue::as_soon_as_possible: the user does, now).
+    void stop_at(std::int64_t firing);
+    std::int64_t silence_point() const;
+    void all_notes_off_at(std::int64_t firing);
     void fire();
     void report_error(const std::exception& error);
     bool last_time_is_zero() const;
@@ -87,6 +95,8 @@ private:
     std::atomic<bool> stepping_{false};
     std::atomic<std::int32_t> position_{0};
     std::atomic<std::int32_t> event_index_{0};
+    // Counts the firings since construction; the ports place each firing's messages by its number.
+    std::atomic<std::int64_t> firing_{0};
     int tempo_ = 256;
     std::atomic<bool> loop_{false};
     std::atomic<bool> sync_{false};

@@ -3,6 +3,7 @@
 // messages and closes them again. Back ends live in the folders beside this file (RtMidi, the built-in
 // synthesizer, the recording port of the tests); only they include their libraries' headers.
 #include "Exceptions.h"
+#include "Timed_Queue.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,18 @@ public:
     virtual bool is_open() const = 0;
     // Timer thread: one short message; must neither block on the UI nor allocate.
     virtual void send_short(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) = 0;
+
+    // Ports with a sample clock of their own (the synthesizer, JACK) take each message of a firing
+    // with the firing's number and put it at the frame of the firing's time, a constant latency later,
+    // so that where a note lands no longer depends on the audio period; the others send it now.
+    // UI thread, whenever the timer is switched on: when each firing is due.
+    virtual void set_firing_clock(const TFiring_Clock&) {}
+    // Timer thread.
+    virtual void send_at(std::uint8_t status, std::uint8_t data1, std::uint8_t data2, std::int64_t /*firing*/) {
+        send_short(status, data1, data2);
+    }
+    // UI thread: what waits for its time is dropped (pause and stop, before all notes off).
+    virtual void drop_pending() {}
 };
 
 // The system's output devices, numbered from 0 (the "probe" that counts and names them).

@@ -78,6 +78,26 @@ TEST_F(Tone_Scales_Edited_Test, OkWritesRefillsAndSelectsTheEditorsRow) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(Tone_Scales_Edited_Test, CancelWritesNothingButNeverLeavesADeletedScaleInThePiece) {
+    const std::string before = read("Scale.ini");
+    workspace->tone_scale_changed(1);
+    workspace->tone_scales_kept();
+    EXPECT_EQ(workspace->controls().tone_scale_selection, 1);
+    EXPECT_TRUE(workspace->regenerate());
+
+    scale_container().delete_scale("Major");
+    workspace->tone_scales_kept();
+    EXPECT_EQ(workspace->controls().tone_scales, (std::vector<std::string>{"Minor", "Dorian"}));
+    EXPECT_EQ(workspace->controls().tone_scale_selection, 0); // Minor, still selected
+
+    workspace->tone_scale_changed(1);
+    scale_container().delete_scale("Dorian");
+    scale_container().add_scale("Dorian", "d:a: 2 1 2 2 2 1 2");
+    workspace->tone_scales_kept();
+    EXPECT_EQ(workspace->composition().scale(), scale_container().scale_at(1));
+    EXPECT_EQ(read("Scale.ini"), before);
+}
+
 TEST_F(Tone_Scales_Edited_Test, AFileThatCannotBeWrittenIsToldAndTheEditsStayInTheSelector) {
     const std::string before = read("Scale.ini");
     // A folder in the file's place cannot be replaced, not even by root.

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <jack/midiport.h>
@@ -113,4 +114,12 @@ bool TJack_Receiver::wait_for(std::size_t count) const {
 
 void settle() {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
+}
+
+std::uint64_t TJack_Receiver::frame_at(std::int64_t monotonic_ns) const {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const std::int64_t offset_ns = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec -
+                                   static_cast<std::int64_t>(jack_get_time()) * 1000;
+    return jack_time_to_frames(client_, static_cast<jack_time_t>((monotonic_ns - offset_ns) / 1000));
 }

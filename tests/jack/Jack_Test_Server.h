@@ -40,6 +40,8 @@ public:
     bool opened() const { return client_ != nullptr; }
     void close();
     std::vector<TReceived_Event> received() const;
+    // The frame of the server's clock at a time of the monotonic clock.
+    std::uint64_t frame_at(std::int64_t monotonic_ns) const;
     // Waits (up to a few seconds) until at least count events arrived.
     bool wait_for(std::size_t count) const;
 

@@ -3,6 +3,7 @@
 #include "jack/Jack_Ports.h"
 
 #include <algorithm>
+#include <ctime>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,4 +103,35 @@ TEST(JackPorts, AStoppedServerIsReportedAndTheDeadPortClosesQuietly) {
     port->send_short(0x90, 64, 90);
     EXPECT_TRUE(back.wait_for(1));
     port->close();
+}
+
+TEST(JackPorts, EachMessageLeavesAtTheFrameOfItsFiringWhateverThePeriod) {
+    for (int period : {256, 1024}) {
+        TJack_Test_Server server(period);
+        TJack_Receiver receiver("timed");
+        auto port = create_jack_port(receiver.port_name());
+        port->open();
+        // Ten firings 10 ms apart, handed over all at once ahead of their time.
+        const std::int64_t ms = 1000000;
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const std::int64_t start = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec + 50 * ms;
+        port->set_firing_clock({start, 100, 10 * ms});
+        for (int firing = 100; firing < 110; ++firing)
+            port->send_at(0x90, static_cast<std::uint8_t>(firing - 40), 100, firing);
+        ASSERT_TRUE(receiver.wait_for(10)) << period;
+        auto got = receiver.received();
+        // The first lands after its time by no more than one period and the timer's margin.
+        const double after =
+            static_cast<double>(got[0].frame) - static_cast<double>(receiver.frame_at(start));
+        EXPECT_GE(after, 0) << period;
+        EXPECT_LE(after, period + 48 * 3) << period;
+        for (size_t i = 1; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].bytes[1], got[i - 1].bytes[1] + 1) << period;
+            // 10 ms at 48 kHz, give or take the rounding of the two times.
+            EXPECT_NEAR(static_cast<double>(got[i].frame - got[i - 1].frame), 480.0, 1.0)
+                << period << " #" << i;
+        }
+        port->close();
+    }
 }

@@ -177,11 +177,17 @@ TEST_F(Music_Editors_Test, ChannelEditorCancelKeepsNameAndInstrument) {
     when_modal([&](QDialog& dialog) {
         auto& editor = dynamic_cast<TMIDI_Channel_Editor&>(dialog);
         editor.name_edit().setText("Strings");
+        editor.patches().setCurrentIndex(40);
+        emit editor.patches().activated(40);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(workspace().composition().channel(3).patch(), 40);
         editor.all_on_button().click();
         editor.reject();
     });
     main->request(TWindow::channel_editor, 3);
+    QCoreApplication::processEvents();
     EXPECT_EQ(workspace().composition().channel(3).channel_name(), "3");
+    EXPECT_EQ(workspace().composition().channel(3).patch(), 0);
 }
 
 class Scale_Edit_Test : public Music_Editors_Test {

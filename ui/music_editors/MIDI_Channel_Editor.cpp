@@ -15,7 +15,7 @@
 
 TMIDI_Channel_Editor::TMIDI_Channel_Editor(const TChannel_Editor_Data& data, const std::string& caption,
                                            QWidget* parent)
-    : QDialog(parent), channel_(data.channel), muted_(data.muted) {
+    : QDialog(parent), channel_(data.channel), original_patch_(data.patch), muted_(data.muted) {
     setObjectName("MIDI_Channel_Editor");
     setWindowTitle(QString::fromStdString(caption));
     auto* layout = new QVBoxLayout(this);
@@ -87,4 +87,9 @@ std::string TMIDI_Channel_Editor::channel_name() const {
 }
 int TMIDI_Channel_Editor::patch() const {
     return patches_->currentIndex();
+}
+
+void TMIDI_Channel_Editor::reject() {
+    if (patch() != original_patch_) post_message(msg_patch_changed, channel_, original_patch_);
+    QDialog::reject();
 }

@@ -38,11 +38,15 @@ public:
     QToolButton& solo_button() { return *solo_; }
     QToolButton& all_on_button() { return *all_on_; }
 
+    // The instrument tried while the dialog was open goes back to the one the channel had.
+    void reject() override;
+
 private:
     QToolButton* add_button(const char* name, const char* hint, const char* picture);
     void set_muted(bool muted);
 
     int channel_;
+    int original_patch_;
     bool muted_;
     QLineEdit* name_ = nullptr;
     QComboBox* patches_ = nullptr;

@@ -91,7 +91,10 @@ void TWindows::edit_tone_scales() {
     TMusical_Scale_Edit editor(scale_container(), workspace.controls().tone_scale_selection,
                                midi_output_service(), workspace.controls().soundcard_selection, main_.get());
     if (scale_container().count() == 0) return;
-    if (editor.exec() == QDialog::Accepted) workspace.tone_scales_edited(editor.selected_row());
+    if (editor.exec() == QDialog::Accepted)
+        workspace.tone_scales_edited(editor.selected_row());
+    else
+        workspace.tone_scales_kept();
 }
 
 void TWindows::edit_preferences() {

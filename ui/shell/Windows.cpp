@@ -10,6 +10,7 @@
 #include "Csv_Import_Dialog.h"
 #include "Data_Importers.h"
 #include "Data_Vector.h"
+#include "Editor_Frame.h"
 #include "Event_List_Window.h"
 #include "Export_Dialog.h"
 #include "Insert_Text_Dialog.h"
@@ -48,7 +49,6 @@ private:
 } // namespace
 #include "Window_Messages.h"
 
-#include <QAbstractButton>
 #include <QClipboard>
 #include <QDialog>
 #include <QGuiApplication>
@@ -313,8 +313,8 @@ void TWindows::register_shows() {
             return nullptr;
         }
         // A picture of an editor tells more with its preview drawn.
-        if (auto* preview = editor_ ? editor_->findChild<QAbstractButton*>("Button_Preview") : nullptr)
-            preview->click();
+        if (auto* frame = qobject_cast<TVector_Editor_Frame*>(editor_.get()); frame && frame->preview_button())
+            frame->preview_button()->click();
         return editor_.get();
     };
     // wizard, wizard:vlt, wizard:other, wizard:track, wizard:step2, wizard:step3

@@ -197,10 +197,11 @@ void TData_Vector::read_section(TText_Reader& file) {
 }
 
 void TData_Vector::read_table_dimensions(TText_Reader& file) {
-    TText_Reader ahead = file;
-    std::string line = ahead.read_line();
+    // A look at the next line only: a copy of the reader would copy the rest of the file for every
+    // section, and a project of many data vectors would read in quadratic time.
+    std::string line(file.peek_line());
     if (split_at(line, '=') != dimensions_key) return;
-    file = ahead;
+    file.read_line();
     const bool with_x = line.find('X') != std::string::npos;
     const bool with_z = line.find('Z') != std::string::npos;
     dimensions = {with_x, true, with_z};

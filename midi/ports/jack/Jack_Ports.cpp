@@ -3,16 +3,28 @@
 #include "Quiet_Standard_Error.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <jack/jack.h>
 #include <jack/midiport.h>
-#include <jack/ringbuffer.h>
+#include <thread>
 
 const char* const jack_server_gone_text = "The JACK server has stopped";
 
 namespace {
 
 const char* const client_name = "Velutone";
+
+std::int64_t monotonic_ns() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Room for the player's timer to be late: a message handed over this much after its firing's time
+// still reaches the block it belongs to.
+constexpr std::int64_t hand_over_margin_ns = 2000000;
 
 // libjack prints every failed connection attempt; the program reports failures itself.
 void quiet_jack_message(const char*) {}
@@ -27,12 +39,6 @@ jack_client_t* open_client(const char* name) {
     TQuiet_Standard_Error silence;
     return jack_client_open(name, JackNoStartServer, nullptr);
 }
-
-// One short message on its way from the player to the process callback.
-struct TQueued_Message {
-    std::uint8_t bytes[3];
-    std::uint8_t length;
-};
 
 size_t message_length(std::uint8_t status) {
     // Realtime bytes (clock, start, stop) stand alone; program change and channel pressure carry one byte.
@@ -54,9 +60,14 @@ public:
         server_gone_ = false;
         destination_gone_ = false;
         connected_ = false;
-        queue_ = jack_ringbuffer_create(queue_messages * sizeof(TQueued_Message));
+        queue_.clear();
+        // The server's clock and the monotonic one run alike but may count from different origins.
+        jack_clock_offset_ns_ = monotonic_ns() - static_cast<std::int64_t>(jack_get_time()) * 1000;
+        sample_rate_ = jack_get_sample_rate(client_);
+        latency_ns_ = static_cast<std::int64_t>(jack_get_buffer_size(client_) * 1e9 / sample_rate_) +
+                      hand_over_margin_ns;
         output_ = jack_port_register(client_, "midi_out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-        if (!queue_ || !output_) fail("The MIDI output " + destination_ + " could not be opened");
+        if (!output_) fail("The MIDI output " + destination_ + " could not be opened");
         jack_set_process_callback(client_, &TJack_Port::process, this);
         jack_on_shutdown(client_, &TJack_Port::shutdown, this);
         if (jack_activate(client_) != 0) fail("The MIDI output " + destination_ + " could not be opened");
@@ -71,25 +82,22 @@ public:
 
     // Timer thread, and the UI thread for all-notes-off and live program changes.
     void send_short(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) override {
+        send_at(status, data1, data2, TTimed_Queue::as_soon_as_possible);
+    }
+
+    void set_firing_clock(const TFiring_Clock& clock) override { queue_.set_clock(clock); }
+    void drop_pending() override { queue_.clear(); }
+
+    void send_at(std::uint8_t status, std::uint8_t data1, std::uint8_t data2, std::int64_t firing) override {
         if (!client_) throw EMIDI_Port_Error("The MIDI output " + destination_ + " is not open");
         if (server_gone_) throw EMIDI_Port_Error(jack_server_gone_text);
         if (destination_gone_)
             throw EMIDI_Port_Error("The MIDI output " + destination_ + " has gone away or was disconnected");
-        TQueued_Message message{{status, data1, data2}, static_cast<std::uint8_t>(message_length(status))};
-        while (writing_.test_and_set(std::memory_order_acquire)) {
-        }
-        size_t written =
-            jack_ringbuffer_write_space(queue_) >= sizeof message
-                ? jack_ringbuffer_write(queue_, reinterpret_cast<const char*>(&message), sizeof message)
-                : 0;
-        writing_.clear(std::memory_order_release);
-        if (written != sizeof message)
+        if (!queue_.push({status, data1, data2}, firing))
             throw EMIDI_Port_Error("The JACK server does not take the messages for " + destination_);
     }
 
 private:
-    static constexpr size_t queue_messages = 4096;
-
     void fail(const std::string& text) {
         release();
         throw EMIDI_Port_Error(text);
@@ -98,11 +106,14 @@ private:
     void release() {
         // After a shutdown libjack's close of a client can end the process (seen with a second client
         // of the same dead server); the dead client is left behind instead, a few bytes per lost server.
-        if (client_ && !server_gone_) jack_client_close(client_);
+        if (client_ && !server_gone_) {
+            // The end of a piece: the last notes and their silence are still on their way.
+            for (int wait = 0; wait < 100 && !queue_.empty() && !server_gone_; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            jack_client_close(client_);
+        }
         client_ = nullptr;
         output_ = nullptr;
-        if (queue_) jack_ringbuffer_free(queue_);
-        queue_ = nullptr;
     }
 
     // JACK's process thread.
@@ -111,11 +122,17 @@ private:
         void* buffer = jack_port_get_buffer(port.output_, frames);
         jack_midi_clear_buffer(buffer);
         if (port.connected_ && jack_port_connected(port.output_) == 0) port.destination_gone_ = true;
-        TQueued_Message message;
-        while (jack_ringbuffer_read_space(port.queue_) >= sizeof message) {
-            jack_ringbuffer_read(port.queue_, reinterpret_cast<char*>(&message), sizeof message);
-            jack_midi_event_write(buffer, 0, message.bytes, message.length);
-        }
+        const jack_nframes_t cycle_start = jack_last_frame_time(port.client_);
+        const std::int64_t block_start_ns =
+            static_cast<std::int64_t>(jack_frames_to_time(port.client_, cycle_start)) * 1000 +
+            port.jack_clock_offset_ns_;
+        port.queue_.take_block(
+            block_start_ns, static_cast<int>(frames), port.sample_rate_, port.latency_ns_,
+            [&](int offset, const TShort_Message& message) {
+                const std::uint8_t bytes[3] = {message.status, message.data1, message.data2};
+                jack_midi_event_write(buffer, static_cast<jack_nframes_t>(offset), bytes,
+                                      message_length(message.status));
+            });
         return 0;
     }
 
@@ -125,8 +142,10 @@ private:
     std::string destination_;
     jack_client_t* client_ = nullptr;
     jack_port_t* output_ = nullptr;
-    jack_ringbuffer_t* queue_ = nullptr;
-    std::atomic_flag writing_ = ATOMIC_FLAG_INIT;
+    TTimed_Queue queue_;
+    std::int64_t jack_clock_offset_ns_ = 0;
+    std::int64_t latency_ns_ = 0;
+    double sample_rate_ = 48000;
     std::atomic<bool> connected_{false};
     std::atomic<bool> server_gone_{false};
     std::atomic<bool> destination_gone_{false};
@@ -143,6 +162,7 @@ public:
         if (!gone_) jack_client_close(client_);
     }
     bool server_gone() const override { return gone_; }
+    double sample_rate() const override { return jack_get_sample_rate(client_); }
 
 private:
     static void shutdown(void* self) { static_cast<TJack_Watch*>(self)->gone_ = true; }

@@ -22,6 +22,7 @@ public:
     virtual ~TJack_Server_Watch() = default;
     // Any thread.
     virtual bool server_gone() const = 0;
+    virtual double sample_rate() const = 0;
 };
 
 extern const char* const jack_server_gone_text;

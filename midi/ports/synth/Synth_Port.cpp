@@ -6,7 +6,9 @@
 #include "Text_File.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 #include <fluidsynth.h>
@@ -32,7 +34,18 @@ void silence_fluidsynth() {
     (void)done;
 }
 
-// A synthesizer with its SoundFont loaded; owns the FluidSynth objects.
+std::int64_t monotonic_ns() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Room for the player's timer to be late: a message handed over this much after its firing's time
+// still reaches the block it belongs to.
+constexpr std::int64_t hand_over_margin_ns = 2000000;
+
+// A synthesizer with its SoundFont loaded; owns the FluidSynth objects. Live, it renders each audio
+// block itself and applies the messages queued for the block at their frames.
 class TFluid_Synth {
 public:
     TFluid_Synth(const std::string& soundfont, double sample_rate, int cores = 1) {
@@ -53,12 +66,55 @@ public:
 
     fluid_settings_t* settings() { return settings_; }
     fluid_synth_t* synth() { return synth_; }
+    TTimed_Queue& queue() { return queue_; }
+
+    // UI thread, once the audio output runs. A JACK output renders at the server's rate, which the
+    // library does not report back; 0 keeps the configured rate.
+    void output_started(double output_rate) {
+        fluid_settings_getnum(settings_, "synth.sample-rate", &sample_rate_);
+        if (output_rate > 0) sample_rate_ = output_rate;
+        block_clock_.restart();
+    }
+
+    // Audio thread: the callback of the live audio output.
+    static int render(void* self, int frames, int nfx, float* fx[], int nout, float* out[]) {
+        auto& synth = *static_cast<TFluid_Synth*>(self);
+        const std::int64_t start = synth.block_clock_.block_start(monotonic_ns(), frames, synth.sample_rate_);
+        const auto latency = static_cast<std::int64_t>(frames * 1e9 / synth.sample_rate_) + hand_over_margin_ns;
+        int done = 0;
+        bool ok = true;
+        synth.queue_.take_block(start, frames, synth.sample_rate_, latency,
+                                [&](int offset, const TShort_Message& message) {
+                                    if (offset > done) ok = synth.render_part(done, offset, nfx, fx, nout, out) && ok;
+                                    done = std::max(done, offset);
+                                    synth.send(message.status, message.data1, message.data2);
+                                });
+        if (done < frames) ok = synth.render_part(done, frames, nfx, fx, nout, out) && ok;
+        return ok ? FLUID_OK : FLUID_FAILED;
+    }
 
     void send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
         send_to_fluid_synth(synth_, status, data1, data2);
     }
 
 private:
+    // Frames [from, to) of the block; effects are mixed into the dry buffers where the output has none.
+    bool render_part(int from, int to, int nfx, float* fx[], int nout, float* out[]) {
+        constexpr int most = 16;
+        float* dry[most];
+        float* wet[most];
+        nout = std::min(nout, most);
+        for (int i = 0; i < nout; ++i) dry[i] = out[i] + from;
+        int nwet = std::min(nfx, most);
+        for (int i = 0; i < nwet; ++i) wet[i] = fx[i] + from;
+        if (nwet == 0 && nout >= 2) {
+            wet[0] = wet[2] = dry[0];
+            wet[1] = wet[3] = dry[1];
+            nwet = 4;
+        }
+        return fluid_synth_process(synth_, to - from, nwet, wet, nout, dry) == FLUID_OK;
+    }
+
     void release() {
         if (synth_) delete_fluid_synth(synth_);
         if (settings_) delete_fluid_settings(settings_);
@@ -67,7 +123,14 @@ private:
     }
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
+    TTimed_Queue queue_;
+    TBlock_Clock block_clock_;
+    double sample_rate_ = 44100;
 };
+
+fluid_audio_driver_t* start_output(TFluid_Synth& synth) {
+    return new_fluid_audio_driver2(synth.settings(), &TFluid_Synth::render, &synth);
+}
 
 // The library's default output first, then each sound system a desktop may run: a sound server
 // (PulseAudio, which PipeWire also serves), the ALSA device, a JACK server. "file" and "oss" are not
@@ -79,12 +142,12 @@ fluid_audio_driver_t* open_audio_output(TFluid_Synth& synth, const std::string& 
     ::setenv("JACK_NO_START_SERVER", "1", 0);
     if (!chosen.empty()) {
         fluid_settings_setstr(synth.settings(), "audio.driver", chosen.c_str());
-        return new_fluid_audio_driver(synth.settings(), synth.synth());
+        return start_output(synth);
     }
-    if (fluid_audio_driver_t* driver = new_fluid_audio_driver(synth.settings(), synth.synth())) return driver;
+    if (fluid_audio_driver_t* driver = start_output(synth)) return driver;
     for (const char* name : {"pulseaudio", "alsa", "jack", "sdl2"}) {
         fluid_settings_setstr(synth.settings(), "audio.driver", name);
-        if (fluid_audio_driver_t* driver = new_fluid_audio_driver(synth.settings(), synth.synth())) return driver;
+        if (fluid_audio_driver_t* driver = start_output(synth)) return driver;
     }
     return nullptr;
 }
@@ -128,10 +191,14 @@ public:
         if (!driver_) throw EMIDI_Port_Error(no_audio_output_text(chosen.audio_driver));
         // The library's JACK output neither notices nor survives the server going away.
         jack_watch_ = plays_through_jack(*synth_) ? TJack_Server_Watch::open() : nullptr;
+        synth_->output_started(jack_watch_ ? jack_watch_->sample_rate() : 0);
     }
 
     void close() override {
         if (!driver_) return;
+        // The end of a piece: the last notes and their silence are still on their way.
+        for (int wait = 0; wait < 100 && !synth_->queue().empty() && !server_gone(); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         fluid_synth_all_sounds_off(synth_->synth(), -1);
         // Closing the audio output of a JACK server that has gone ends the program inside the library;
         // the dead output is left as it is instead.
@@ -146,6 +213,20 @@ public:
         if (!driver_) throw EMIDI_Port_Error("The Velutone synthesizer is not open");
         if (server_gone()) throw EMIDI_Port_Error(jack_server_gone_text);
         synth_->send(status, data1, data2);
+    }
+
+    void set_firing_clock(const TFiring_Clock& clock) override {
+        if (synth_) synth_->queue().set_clock(clock);
+    }
+    void drop_pending() override {
+        if (synth_) synth_->queue().clear();
+    }
+    // Timer thread.
+    void send_at(std::uint8_t status, std::uint8_t data1, std::uint8_t data2, std::int64_t firing) override {
+        if (!driver_) throw EMIDI_Port_Error("The Velutone synthesizer is not open");
+        if (server_gone()) throw EMIDI_Port_Error(jack_server_gone_text);
+        if (!synth_->queue().push({status, data1, data2}, firing))
+            throw EMIDI_Port_Error("The Velutone synthesizer's audio output has stopped");
     }
 
 private:
