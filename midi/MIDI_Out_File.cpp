@@ -2,8 +2,11 @@
 
 #include "Text_File.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -36,6 +39,58 @@ void write_track_chunk(std::string& out, const std::string& body) {
     out.append(body);
 }
 
+constexpr char end_of_track[] = "\x00\xFF\x2F\x00";
+constexpr std::size_t end_of_track_size = 4;
+constexpr std::size_t chunk_header = 8;
+constexpr std::size_t max_varlen = 5;
+
+// A track body written through a pointer: room is made in large steps, never per byte.
+struct TTrack_Body {
+    std::string bytes;
+    std::size_t used = 0;
+
+    char* room_for(std::size_t n) {
+        if (used + n > bytes.size()) bytes.resize(std::max(2 * bytes.size(), used + n));
+        return bytes.data() + used;
+    }
+};
+
+char* put_varlen(char* at, std::int32_t v) {
+    std::uint32_t value = static_cast<std::uint32_t>(v);
+    std::uint32_t buffer = value & 0x7F;
+    while (value >>= 7)
+        buffer = (buffer << 8) | 0x80 | (value & 0x7F);
+    for (;;) {
+        *at++ = static_cast<char>(buffer & 0xFF);
+        if (!(buffer & 0x80)) return at;
+        buffer >>= 8;
+    }
+}
+
+// Notes and program changes are nearly every event; their bytes come from the fields without the
+// three virtual calls that an event's own writer makes. The exact type is checked, since a subclass
+// could write other bytes.
+int fixed_size(const TMIDI_Event& event) {
+    const std::type_info& type = typeid(event);
+    if (type == typeid(TNote_On) || type == typeid(TNote_Off)) return 3;
+    if (type == typeid(TPatch)) return 2;
+    return -1;
+}
+
+// `size` is fixed_size(event).
+char* put_event(char* at, const TMIDI_Event& event, int size) {
+    if (size < 0) {
+        std::string bytes;
+        event.Write_Event(bytes);
+        std::memcpy(at, bytes.data(), bytes.size());
+        return at + bytes.size();
+    }
+    at[0] = static_cast<char>(event.kind() + event.channel() - 1);
+    at[1] = static_cast<char>(event.data1());
+    if (size == 3) at[2] = static_cast<char>(event.data2());
+    return at + size;
+}
+
 std::string tempo_track(const TMIDI_Container& list) {
     const TMeter meter = list.get_meter();
     const std::uint32_t tempo = static_cast<std::uint32_t>(microseconds_per_minute / list.get_tempo());
@@ -56,16 +111,25 @@ std::string tempo_track(const TMIDI_Container& list) {
 } // namespace
 
 std::string midi_file_bytes(const TMIDI_Container& list) {
-    // One pass over the list fills every channel's track body; the list is in time order, so each
-    // channel's deltas are never negative.
-    std::array<std::string, 17> bodies;
+    // One pass over the list fills every channel's track body, written through a pointer into room
+    // made ahead; the list is in time order, so each channel's deltas are never negative. One pass,
+    // because walking a million events costs more than the bytes they make.
+    const int tracks = std::max(1, list.track_count());
+    const std::size_t expected = static_cast<std::size_t>(list.count()) * 5 / static_cast<std::size_t>(tracks) + 64;
+    std::array<TTrack_Body, 17> bodies;
     std::array<std::int32_t, 17> last{};
+    for (int c = 1; c <= 16; ++c) {
+        if (list.channel_used(c)) bodies[c].bytes.resize(expected);
+    }
     for (int i = 0; i < list.count(); ++i) {
         const TMIDI_Event& event = *list.event_at(i);
         const int c = event.channel();
-        append_varlen(bodies[c], event.time() - last[c]);
+        TTrack_Body& body = bodies[c];
+        const int size = fixed_size(event);
+        char* at = body.room_for(max_varlen + static_cast<std::size_t>(size >= 0 ? size : event.Size()));
+        at = put_varlen(at, event.time() - last[c]);
         last[c] = event.time();
-        event.Write_Event(bodies[c]);
+        body.used = static_cast<std::size_t>(put_event(at, event, size) - body.bytes.data());
     }
 
     std::string out;
@@ -75,10 +139,17 @@ std::string midi_file_bytes(const TMIDI_Container& list) {
     write_16(out, static_cast<std::uint32_t>(list.track_count() + 1));
     write_16(out, division);
     write_track_chunk(out, tempo_track(list));
+    std::size_t total = out.size();
+    for (int c = 1; c <= 16; ++c) {
+        if (list.channel_used(c)) total += chunk_header + bodies[c].used + end_of_track_size;
+    }
+    out.reserve(total);
     for (int c = 1; c <= 16; ++c) {
         if (!list.channel_used(c)) continue;
-        write_end_of_track(bodies[c]);
-        write_track_chunk(out, bodies[c]);
+        out.append("MTrk");
+        write_32(out, static_cast<std::uint32_t>(bodies[c].used + end_of_track_size));
+        out.append(bodies[c].bytes.data(), bodies[c].used);
+        out.append(end_of_track, end_of_track_size);
     }
     return out;
 }

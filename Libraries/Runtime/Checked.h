@@ -45,8 +45,11 @@ template <class T> T checked_mul(T a, T b) {
 }
 
 // Round half to even, as every conversion of a real to an integer does; the result must fit T.
+// The program never leaves the default rounding mode, in which rint rounds exactly as nearbyint;
+// nearbyint also saves and restores the whole floating-point environment to keep the inexact flag,
+// which nothing here reads, and that costs a hundred times the rounding.
 template <class T = std::int64_t> T round_to(long double value) {
-    return checked_narrow<T>(std::nearbyintl(value));
+    return checked_narrow<T>(std::rint(value));
 }
 
 // Truncation toward zero; the result must fit T.

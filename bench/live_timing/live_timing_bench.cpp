@@ -171,15 +171,21 @@ struct TJitter {
     size_t notes = 0;
 };
 
-// Deviations of the times from the best straight line through them, in milliseconds.
+// Deviations of the times from the best straight line through them, in milliseconds. Each time is
+// put on its slot of the 100 ms grid, so that a note the onset finder missed costs one point, not the
+// fit of all the others.
 TJitter jitter(const std::vector<double>& times) {
     TJitter j;
     j.notes = times.size();
     if (times.size() < 3) return j;
+    const double nominal = units_per_note * 60.0 / (tempo * 8.0);
     const double n = static_cast<double>(times.size());
+    std::vector<double> slots;
+    for (double t : times)
+        slots.push_back(std::round((t - times[0]) / nominal));
     double sx = 0, sy = 0, sxx = 0, sxy = 0;
     for (size_t i = 0; i < times.size(); ++i) {
-        const double x = static_cast<double>(i);
+        const double x = slots[i];
         sx += x, sy += times[i], sxx += x * x, sxy += x * times[i];
     }
     const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
@@ -187,7 +193,7 @@ TJitter jitter(const std::vector<double>& times) {
     std::vector<double> deviations;
     double squares = 0;
     for (size_t i = 0; i < times.size(); ++i) {
-        const double d = (times[i] - intercept - slope * static_cast<double>(i)) * 1000;
+        const double d = (times[i] - intercept - slope * slots[i]) * 1000;
         squares += d * d;
         deviations.push_back(std::abs(d));
     }

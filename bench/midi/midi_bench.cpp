@@ -1,6 +1,6 @@
-// Fills the event list the way generation does (each channel opened at time 0, then its notes in
-// increasing time, note-on and note-off through insert_after_equals) for 16 channels over the
-// longest piece, then writes the MIDI file. Reports events per second.
+// Fills the event list of the longest piece as generation does, then writes the MIDI file. Reports
+// events per second.
+#include "Bench_Piece.h"
 #include "MIDI_Container.h"
 #include "MIDI_Out_File.h"
 
@@ -11,26 +11,6 @@
 #include <string>
 
 namespace {
-
-constexpr std::int32_t piece_end = 32767;
-
-// Durations cycle through `pattern`; the last note of a channel is clamped to the end, as generation does.
-void generate(TMIDI_Container& list, const std::vector<int>& pattern) {
-    for (int channel = 1; channel <= 16; ++channel) {
-        list.insert_channel_start(channel, channel - 1, "instrument", "channel");
-        std::size_t k = static_cast<std::size_t>(channel);
-        for (std::int32_t t = 0;;) {
-            const std::int32_t off = std::min(t + pattern[k++ % pattern.size()], piece_end);
-            const int note = 36 + (t * 7 + channel) % 60;
-            list.insert_after_equals(std::make_unique<TNote_On>(t, channel, note, 96));
-            list.insert_after_equals(std::make_unique<TNote_Off>(off, channel, note));
-            if (t >= piece_end) break;
-            t = off;
-        }
-    }
-    list.insert_before_equals(
-        std::make_unique<TMeta_Text_Event>(0, 1, meta_copyright, "Copyright (c) 2026: bench"));
-}
 
 const std::vector<int>& pattern_of(std::int64_t which) {
     static const std::vector<int> shortest{1};

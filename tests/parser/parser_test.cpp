@@ -227,6 +227,8 @@ struct TFault_Case {
 // they fault), reading the value raises every time.
 const TFault_Case fault_cases[] = {
     {"1/0", "EZeroDivide"},
+    {"X/0", "EZeroDivide"},
+    {"(X-7)/0", "EInvalidOp"},
     {"X/(T-3)", "EZeroDivide"},
     {"0/0", "EInvalidOp"},
     {"5DIV0", "EZeroDivide"},
@@ -267,6 +269,38 @@ TEST_P(Parser_Fault, raises_the_floating_point_error_on_evaluation) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Parser_Fault, testing::ValuesIn(fault_cases));
 
+// Exact 80-bit results, operand order included, for an operation whose right operand is a variable,
+// a constant or a whole subexpression: each form must compute exactly what the plain arithmetic does.
+TEST(Parser, operations_keep_the_order_and_precision_of_their_operands) {
+    const long double x = 0.1, y = 0.3, z = -0.7, a = 1.4;
+    TParser parser;
+    parser.set_variable('X', 0.1);
+    parser.set_variable('Y', 0.3);
+    parser.set_variable('Z', -0.7);
+    parser.set_variable('A', 1.4);
+    const std::pair<const char*, long double> cases[] = {
+        {"X-Y", x - y},
+        {"X/Y", x / y},
+        {"X/3", x / 3},
+        {"X-3", x - 3},
+        {"3-X", 3 - x},
+        {"3/X", 3 / x},
+        {"0.1*X", 0.1L * x},
+        {"X+0.7", x + 0.7L},
+        {"X*Y+Z", x * y + z},
+        {"Z-X*Y", z - x * y},
+        {"Z/(X*Y)", z / (x * y)},
+        {"X^2-Y^2", x * x - y * y},
+        {"1-A*X^2+Y", 1 - a * (x * x) + y},
+        {"Z^2/X^2", (z * z) / (x * x)},
+        {"SQRT(X*X+Y*Y)-Z", std::sqrt(x * x + y * y) - z},
+    };
+    for (const auto& [text, expected] : cases) {
+        parser.set_expression(text);
+        EXPECT_EQ(parser.value(), expected) << text;
+    }
+}
+
 TEST(Parser, a_fault_does_not_spill_into_the_next_evaluation) {
     TParser faulty = parser_with_variables(), sound = parser_with_variables();
     faulty.set_expression("SQRT(Y)");
@@ -303,6 +337,9 @@ TEST(Parser, evaluation_follows_the_variables) {
         EXPECT_EQ(parser.value(), y + 1);
     }
     EXPECT_EQ(parser.variable('Y'), 2);
+    parser.set_slot(TParser::slot_of('y'), 41);
+    EXPECT_EQ(parser.value(), 42);
+    EXPECT_EQ(parser.variable('Y'), 41);
 }
 
 TEST(Parser, variables_hold_64_bit_values) {
@@ -318,6 +355,7 @@ TEST(Parser, only_the_nine_variable_letters_exist) {
     for (char name : {'F', 'Q', 'W', '1', '\0'}) {
         EXPECT_THROW(parser.set_variable(name, 1), EParserInternalError) << name;
         EXPECT_THROW(parser.variable(name), EParserInternalError) << name;
+        EXPECT_THROW(TParser::slot_of(name), EParserInternalError) << name;
     }
     EXPECT_EQ(outcome_of([&] { parser.variable('F'); }).message, "TParser internal error");
 }

@@ -10,6 +10,10 @@ namespace {
 constexpr std::array<const char*, 3> formula_keys = {"X", "Y", "Z"};
 constexpr std::array<char, 5> constant_letters = {'A', 'B', 'C', 'D', 'E'};
 
+// Looked up once: every step sets these four in each formula.
+const int slot_t = TParser::slot_of('T'), slot_x = TParser::slot_of('X'), slot_y = TParser::slot_of('Y'),
+          slot_z = TParser::slot_of('Z');
+
 } // namespace
 
 TUser_Vector::TUser_Vector(std::int32_t wanted_size) : TVector_Dynamic_System(wanted_size) {
@@ -61,10 +65,10 @@ void TUser_Vector::step() {
     previous = point;
     // Every formula sees the point before the step, not the new values of the others.
     for (TParser& parser : parsers) {
-        parser.set_variable('T', t);
-        parser.set_variable('X', static_cast<double>(previous[0]));
-        parser.set_variable('Y', static_cast<double>(previous[1]));
-        parser.set_variable('Z', static_cast<double>(previous[2]));
+        parser.set_slot(slot_t, t);
+        parser.set_slot(slot_x, static_cast<double>(previous[0]));
+        parser.set_slot(slot_y, static_cast<double>(previous[1]));
+        parser.set_slot(slot_z, static_cast<double>(previous[2]));
     }
     point[0] = dimensions[0] ? parsers[0].value() : t;
     if (dimensions[1]) point[1] = parsers[1].value();

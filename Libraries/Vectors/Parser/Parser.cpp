@@ -486,6 +486,45 @@ class TCompiler {
     int depth_ = 0;
 };
 
+TOp with_operand(TOp push, TOp next) {
+    const bool variable = push == TOp::push_variable;
+    if (!variable && push != TOp::push_constant) return next;
+    switch (next) {
+    case TOp::add:
+        return variable ? TOp::add_variable : TOp::add_constant;
+    case TOp::subtract:
+        return variable ? TOp::subtract_variable : TOp::subtract_constant;
+    case TOp::multiply:
+        return variable ? TOp::multiply_variable : TOp::multiply_constant;
+    case TOp::divide:
+        return variable ? TOp::divide_variable : TOp::divide_constant;
+    case TOp::square:
+        return variable ? TOp::push_variable_squared : next;
+    default:
+        return next;
+    }
+}
+
+// In postfix a push directly followed by a binary operation is that operation's right operand, so
+// the pair becomes one instruction. Done on the finished program, so that folding and the x^2
+// rewrite saw plain pushes.
+void fuse_operands(std::vector<TInstruction>& program) {
+    std::vector<TInstruction> fused;
+    fused.reserve(program.size());
+    for (const TInstruction& instruction : program) {
+        if (!fused.empty()) {
+            TInstruction& previous = fused.back();
+            const TOp combined = with_operand(previous.op, instruction.op);
+            if (combined != instruction.op) {
+                previous.op = combined;
+                continue;
+            }
+        }
+        fused.push_back(instruction);
+    }
+    program = std::move(fused);
+}
+
 bool is_blank(char c) {
     return static_cast<unsigned char>(c) <= ' ';
 }
@@ -514,6 +553,7 @@ void TParser::set_expression(const std::string& text) {
     if (!text.empty()) {
         check_text(text);
         TCompiler(text, program, constants).compile();
+        fuse_operands(program);
     }
     text_ = text;
     program_ = std::move(program);
@@ -521,9 +561,13 @@ void TParser::set_expression(const std::string& text) {
 }
 
 void TParser::set_variable(char name, double value) {
+    variables_[slot_of(name)] = value;
+}
+
+int TParser::slot_of(char name) {
     int slot = variable_slot(name);
     if (slot < 0) throw EParserInternalError(internal_error_text);
-    variables_[slot] = value;
+    return slot;
 }
 
 double TParser::variable(char name) const {
@@ -534,43 +578,80 @@ double TParser::variable(char name) const {
 
 long double TParser::value() const {
     if (program_.empty()) return 0;
-    std::array<long double, max_stack_depth> stack;
-    int top = -1;
-    clear_faults();
+    // The top of the stack lives in a register; only the entries below it go to memory.
+    std::array<long double, max_stack_depth> below;
+    long double* next = below.data();
+    long double top = 0;
+    const double* variables = variables_;
+    const long double* constants = constants_.data();
+    // The flags are sticky and most evaluations find them clear, which is cheaper to read than to
+    // clear every time.
+    if (faulted()) clear_faults();
     for (const TInstruction& instruction : program_) {
+        const std::uint16_t operand = instruction.operand;
         switch (instruction.op) {
         case TOp::push_constant:
-            stack[++top] = constants_[instruction.operand];
+            *next++ = top, top = constants[operand];
             break;
         case TOp::push_variable:
-            stack[++top] = variables_[instruction.operand];
+            *next++ = top, top = variables[operand];
             break;
+        case TOp::push_variable_squared: {
+            *next++ = top;
+            const long double v = variables[operand];
+            top = v * v;
+            break;
+        }
         case TOp::add:
-            --top, stack[top] += stack[top + 1];
+            top = *--next + top;
             break;
         case TOp::subtract:
-            --top, stack[top] -= stack[top + 1];
+            top = *--next - top;
             break;
         case TOp::multiply:
-            --top, stack[top] *= stack[top + 1];
+            top = *--next * top;
             break;
         case TOp::negate:
-            stack[top] = -stack[top];
+            top = -top;
             break;
         case TOp::square:
-            stack[top] *= stack[top];
+            top *= top;
+            break;
+        case TOp::add_variable:
+            top += variables[operand];
+            break;
+        case TOp::subtract_variable:
+            top -= variables[operand];
+            break;
+        case TOp::multiply_variable:
+            top *= variables[operand];
+            break;
+        case TOp::divide_variable:
+            top = checked_divide(top, variables[operand]);
+            break;
+        case TOp::add_constant:
+            top += constants[operand];
+            break;
+        case TOp::subtract_constant:
+            top -= constants[operand];
+            break;
+        case TOp::multiply_constant:
+            top *= constants[operand];
+            break;
+        case TOp::divide_constant:
+            top = checked_divide(top, constants[operand]);
             break;
         default:
             if (is_binary(instruction.op)) {
-                --top;
-                stack[top] = apply_binary(instruction.op, stack[top], stack[top + 1]);
+                const long double a = *--next;
+                top = apply_binary(instruction.op, a, top);
             } else {
-                stack[top] = apply_unary(instruction.op, stack[top]);
+                top = apply_unary(instruction.op, top);
             }
         }
     }
     // The volatile store keeps the arithmetic ahead of the flag check.
-    volatile long double result = stack[0];
+    volatile long double result = top;
     if (faulted()) check_float_faults();
     return checked_result(result);
 }

@@ -61,6 +61,10 @@ class TParser {
     // EParserInternalError: they are a mistake of the caller, not of the user.
     void set_variable(char name, double value);
     double variable(char name) const;
+    // The same variables by slot, for callers that set them at every evaluation: slot_of looks the
+    // letter up once (raising EParserInternalError as above), set_slot is a plain store.
+    static int slot_of(char name);
+    void set_slot(int slot, double value) { variables_[slot] = value; }
 
     // Evaluates the expression with the current variables; 0 when no expression was assigned.
     // Faults raise EZeroDivide, EInvalidOp or EOverflow; the result is always finite. RND draws from the
@@ -98,6 +102,17 @@ class TParser {
         zero,
         ph,
         rnd,
+        // A binary operation whose right operand is a variable or a constant, instead of a push
+        // followed by the operation: half the dispatches in typical formulas.
+        add_variable,
+        subtract_variable,
+        multiply_variable,
+        divide_variable,
+        add_constant,
+        subtract_constant,
+        multiply_constant,
+        divide_constant,
+        push_variable_squared,
     };
     struct TInstruction {
         TOp op;
