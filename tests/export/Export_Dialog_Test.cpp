@@ -3,6 +3,7 @@
 #include "Export_Dialog.h"
 #include "Window_Fixture.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +46,9 @@ protected:
 };
 
 TEST_F(Export_Dialog_Test, ExportRendersADecodableFileAndLeavesTheProjectAsItWas) {
+    auto* item = main->findChild<QAction*>("Export1");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled()) << "the shell offers the export dialog";
     const std::string caption = main->workspace().caption();
     type_file(path("Harp.WAV"));
     EXPECT_EQ(dialog->format_label()->text(), "WAV audio");
