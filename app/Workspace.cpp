@@ -66,6 +66,14 @@ std::string error_report(const char* what, const std::string& path, const std::e
     return std::string(what) + path + " due to " + error_class_name(error) + ". " + error.what();
 }
 
+} // namespace
+
+std::string write_error_text(const std::string& path, const std::exception& error) {
+    return error_report("Cannot write: ", path, error);
+}
+
+namespace {
+
 // Restores the window's busy cursor and gauges however a command ends.
 template <class F> struct TFinally {
     F action;
@@ -243,7 +251,7 @@ bool TWorkspace::write_file(const std::string& path) {
         update_caption(path);
         return true;
     } catch (const std::exception& error) {
-        show_message(error_report("Cannot write: ", path, error));
+        show_message(write_error_text(path, error));
         return false;
     }
 }
@@ -440,7 +448,7 @@ void TWorkspace::tone_scales_edited(int row) {
     try {
         save_scale_file(scale_container(), settings_.program_dir(), settings_.user_data_dir());
     } catch (const std::exception& error) {
-        show_message(error_report("Cannot write: ", settings_.program_dir() + scale_file_name, error));
+        show_message(write_error_text(settings_.program_dir() + scale_file_name, error));
     }
     changed();
     refill_tone_scales(row);

@@ -15,6 +15,7 @@
 #include "Vector_List.h"
 
 #include <array>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,8 @@ public:
 // a Standard MIDI File, ".wav" audio, anything else the project.
 enum class TExport_Kind { none, midi, audio, musicxml };
 TExport_Kind export_kind(const std::string& path);
+// The message of a file that could not be written, for exports that run outside the workspace.
+std::string write_error_text(const std::string& path, const std::exception& error);
 
 // What the Amount field tells before anything is generated: the length of the piece its controls
 // describe, or why that piece is too long to play.

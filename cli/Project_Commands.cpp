@@ -150,17 +150,21 @@ void use_sound_options(const std::string& soundfont, std::optional<int> sample_r
     set_synth_settings(settings);
 }
 
-// Rendering audio takes a while: a terminal sees how far it is, and the loudness it ended at.
-bool save_with_progress(TWorkspace& workspace, const std::string& path) {
+// Rendering audio takes a while: a terminal sees how far it is, and the loudness it ended at (as a
+// script does that asks for the report).
+bool save_with_progress(TWorkspace& workspace, const std::string& path, bool report) {
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
-    if (!terminal || export_kind(path) != TExport_Kind::audio) return workspace.write_file(path);
+    if (!(terminal || report) || export_kind(path) != TExport_Kind::audio) return workspace.write_file(path);
     int shown = -1;
-    const bool saved = workspace.export_audio(path, [&shown](double fraction) {
-        const int percent = static_cast<int>(fraction * 100);
-        if (percent != shown) std::fprintf(stderr, "\rRendering %s: %3d%%", "audio", shown = percent);
-        return true;
-    });
-    std::fprintf(stderr, "\n");
+    TRender_Progress progress;
+    if (terminal)
+        progress = [&shown](double fraction) {
+            const int percent = static_cast<int>(fraction * 100);
+            if (percent != shown) std::fprintf(stderr, "\rRendering %s: %3d%%", "audio", shown = percent);
+            return true;
+        };
+    const bool saved = workspace.export_audio(path, progress);
+    if (terminal) std::fprintf(stderr, "\n");
     if (!saved) return false;
     const TRender_Report& r = workspace.last_render_report();
     std::fprintf(stderr, "Loudness %.1f LUFS, true peak %.1f dBFS (gain %+.1f dB)\n", r.loudness_after, r.peak_after,
@@ -209,16 +213,20 @@ void add_project_commands(CLI::App& app) {
     static std::optional<int> sample_rate;
     static std::optional<double> gain;
     static bool raw_level = false;
+    static bool report = false;
     save->add_option("--sample-rate", sample_rate, "Sample rate of audio files, 8000..192000")
         ->check(CLI::Range(8000, 192000));
     save->add_option("--gain", gain, "The synthesizer's gain, 0..10 (default: as in the preferences)")
         ->check(CLI::Range(0.0, 10.0));
     save->add_flag("--no-normalize", raw_level,
                    "Keep the synthesizer's own level instead of bringing audio files to -16 LUFS");
+    save->add_flag("--report", report,
+                   "Print the loudness and true peak of an audio file on standard error even when it is no "
+                   "terminal");
     save->callback([] {
         use_sound_options(soundfont, sample_rate, gain);
         cli_workspace().set_normalize_audio(!raw_level);
-        if (!cli_load(project) || !save_with_progress(cli_workspace(), output)) command_exit_status() = exit_failed;
+        if (!cli_load(project) || !save_with_progress(cli_workspace(), output, report)) command_exit_status() = exit_failed;
     });
 
     auto* ports = app.add_subcommand("ports", "List the MIDI output ports");

@@ -334,10 +334,11 @@ std::unique_ptr<TVector> prepared_vector(std::unique_ptr<TVector> vector, const 
 }
 
 // As the vector list after an add: a vector whose values are all equal is removed with its message, so
-// the command prints none.
+// the command prints none. Only the removal: drawing icons would draw from the random generator, and
+// the numbers printed must be those the generator gave.
 bool kept_by_the_list(const TVector& vector) {
     const std::string name = vector.get_name();
-    TVector_List(vector_container()).redraw();
+    TVector_List(vector_container()).remove_constant_vectors();
     return vector_container().find_vector_by_name(name) != nullptr;
 }
 

@@ -30,13 +30,17 @@ bool TVector_List::delete_vector(const std::string& name) {
     return vectors_.remove_vector(name) != nullptr;
 }
 
-bool TVector_List::redraw() {
+void TVector_List::remove_constant_vectors() {
     for (int i = vectors_.count() - 1; i >= 0; --i) {
         TVector* vector = vectors_.find_vector_by_index(i);
         if (vector->get_min() != vector->get_max()) continue;
         show_message(constant_vector_message(vector->get_name()));
         delete_vector(vector->get_name());
     }
+}
+
+bool TVector_List::redraw() {
+    remove_constant_vectors();
     bool drawn = false;
     for (int i = 0; i < vectors_.count(); ++i) {
         TVector* vector = vectors_.find_vector_by_index(i);

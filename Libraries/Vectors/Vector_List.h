@@ -18,6 +18,9 @@ public:
     // then redraws the icons of changed vectors. Returns whether any icon was drawn anew. A vector that
     // cannot be drawn keeps the icon as far as it got: its error was reported where it arose.
     bool redraw();
+    // The first half of redraw: removes (with its message) every vector whose values are all equal,
+    // unless it is in use.
+    void remove_constant_vectors();
     void compute_global_ranges(bool on);
     // Removes and destroys the named vector unless an aspect uses it (then its message). Returns
     // whether it was removed.

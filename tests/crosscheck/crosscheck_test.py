@@ -294,7 +294,11 @@ METHODS = {0: "level set", 1: "potential", 2: "distance"}
 TRANSCENDENTAL = {"Newton", "Sterling", "Cardioid"}
 
 
-def complex_case(kind, method, grid=(12, 10), sets=None, label=""):
+# A vector whose values are all equal is removed with its message, in the window and the CLI alike.
+CONSTANT_REMOVED = "has the same minimum and maximum"
+
+
+def complex_case(kind, method, grid=(12, 10), sets=None, label="", constant=False):
     sets = dict(sets or {})
     sets.setdefault("x (size)", str(grid[0]))
     sets.setdefault("y (size)", str(grid[1]))
@@ -314,6 +318,11 @@ def complex_case(kind, method, grid=(12, 10), sets=None, label=""):
             ref_lo, ref_hi = m.scan()
         except (x80.FloatFault, OverflowError, ZeroDivisionError):
             expect_failure(args, "Error when trying to create vector")
+            return
+        if constant:
+            if ref_lo != ref_hi:
+                raise Mismatch("the reference is not constant: %s .. %s" % (text(ref_lo), text(ref_hi)))
+            expect_failure(args, CONSTANT_REMOVED)
             return
         status, out, err = run_cli(args)
         if status != 0:
@@ -399,8 +408,8 @@ complex_case("Julia", 2, (12, 12), {"a": "0.285", "b": "0.01", "Iterations": "12
 complex_case("Sterling", 0, (10, 8), {"Iterations": "40", "x (min)": "0.1", "x (max)": "3"}, " right half")
 complex_case("Sterling", 0, (6, 5), {"Iterations": "300", "x (min)": "0.1", "x (max)": "3"}, " 300 iterations")
 complex_case("Lambda", 1, (7.5, 6.5), {"Initialization": "7"}, " sizes halved to even, initialization 7")
-complex_case("Spider", 2, (9, 9), {"Iterations": "0"}, " no iterations")
-complex_case("Fibonacci", 0, (9, 9), {"Iterations": "0"}, " no iterations")
+complex_case("Spider", 2, (9, 9), {"Iterations": "0"}, " no iterations", constant=True)
+complex_case("Fibonacci", 0, (9, 9), {"Iterations": "0"}, " no iterations", constant=True)
 complex_case("Newton", 3, (8, 8), {"Method": "5"}, " method 5 is the level set")
 
 
@@ -475,9 +484,14 @@ def _():
 PALETTE_RULES = ["F", "F = F [ + F ] F [ - F ] F "]
 
 
-def lindenmayer_case(name, rules, depth, angle, via_file):
+def lindenmayer_case(name, rules, depth, angle, via_file, constant=False):
     @case("Lindenmayer: " + name)
     def run():
+        if constant:
+            values = lindenmayer.elements(lindenmayer.draw(rules, depth, angle))
+            ref_lows, ref_highs = lindenmayer.ranges(values)
+            if ref_lows[0] != ref_highs[0]:
+                raise Mismatch("the reference is not constant")
         if via_file:
             with tempfile.TemporaryDirectory() as folder:
                 path = os.path.join(folder, "drawing.l")
@@ -486,6 +500,9 @@ def lindenmayer_case(name, rules, depth, angle, via_file):
                     f.write("Depth = %d\r\nAngle = %s\r\nName  = Lindenmayer\r\nAxiom = %s\r\n\r\n"
                             % (depth, angle, rules[0]))
                     f.write("[Start Rules]\r\n" + "".join(r + "\r\n" for r in rules[1:]) + "[End]\r\n\r\n")
+                if constant:
+                    expect_failure(["--from", path], CONSTANT_REMOVED)
+                    return
                 _, rows, lows, highs = output_of(["--from", path])
         else:
             args = ["Lindenmayer"]
@@ -508,7 +525,7 @@ lindenmayer_case("Koch curve from a file", ["F", "F = F - F + + F - F"], 4, "60"
 lindenmayer_case("dragon with moves and two symbols", ["FX", "FX = FX - YF f", "YF = f FX + YF", "f = f"], 6,
                  "90", True)
 lindenmayer_case("plant with nesting", ["X", "X = F [ - X ] [ + X ] F X", "F = F F"], 4, "22.5", True)
-lindenmayer_case("a drawing without lines", ["X", "X = + f"], 1, "45", True)
+lindenmayer_case("a drawing without lines", ["X", "X = + f"], 1, "45", True, constant=True)
 lindenmayer_case("multi-letter symbols", ["A1", "A1 = A1 + B2 + + B2", "B2 = - A1 - - A1 B2"], 4, "33.3", True)
 
 

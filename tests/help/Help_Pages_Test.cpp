@@ -20,7 +20,7 @@ TEST(Help_Pages, EveryWindowFindsItsPage) {
     } cases[] = {{"Main", "index.md"},           {"Wizard", "getting-started.md"},
                  {"Aspect_Editor", "channels.md"}, {"Musical_Scale_Edit", "tone-scales.md"},
                  {"Piano_Roll_Form", "playing.md"}, {"Help_Window", "how-to-use-help.md"},
-                 {"", "index.md"}};
+                 {"Export_Dialog", "exporting.md"}, {"", "index.md"}};
     for (const Case& c : cases) EXPECT_EQ(help_page_for_window(c.window), c.page) << c.window;
 }
 

@@ -63,7 +63,13 @@ def jack_ports():
 class Server:
     """A JACK server on the dummy driver with jack_midi_dump listening."""
 
+    started = 0
+
     def __enter__(self):
+        # A server of its own name each time: the one before may still be shutting down under load,
+        # and clients would find it instead of this one.
+        Server.started += 1
+        env["JACK_DEFAULT_SERVER"] = f"velutone_test_{os.getpid()}_{Server.started}"
         self.jackd = subprocess.Popen(["jackd", "-n", env["JACK_DEFAULT_SERVER"], "-d", "dummy", "-r", "48000",
                                        "-p", "256"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_until(lambda: subprocess.run(["jack_lsp"], env=env, capture_output=True).returncode == 0,

@@ -60,6 +60,7 @@ std::string help_page_for_window(const std::string& window_name) {
         {"Function", "importing.md"},     {"Number", "importing.md"}, {"Image", "importing.md"},
         {"Transform", "vectors.md"},      {"Editor", "vectors.md"},   {"Help", help_how_to_page},
         {"Csv", "importing.md"},
+        {"Export", "exporting.md"},
     };
     for (const auto& [part, page] : pages)
         if (window_name.find(part) != std::string::npos) return page;

@@ -63,6 +63,7 @@ void TMain_Menu::build_file() {
     add_item(file, "Open2", "&Open...", "Ctrl+O", [&ws] { ws.open(); });
     add_item(file, "Save2", "&Save", "Ctrl+S", [&ws] { ws.save(); });
     add_item(file, "SaveAs2", "Save &As...", "Ctrl+A", [&ws] { ws.save_as(); });
+    add_window_item(file, "Export1", "Expor&t...", "", TWindow::export_file);
     file->addSeparator();
     add_item(file, "Loadvectors1", "&Load vectors...", "Ctrl+L", [&ws] { ws.load_vectors(); });
     file->addSeparator();

@@ -17,6 +17,7 @@ enum class TWindow {
     home_page,         // the maker's home page, else the user guide
     technical_support, // the support address, else the guide's page on getting help
     other_examples,    // "Examples from other users", else the examples folder
+    export_file,       // File › Export…: the piece as MIDI, score or audio
 };
 
 class TWindow_Requests {

@@ -12,6 +12,7 @@
 #include "Data_Vector.h"
 #include "Editor_Frame.h"
 #include "Event_List_Window.h"
+#include "Export_Dialog.h"
 #include "Insert_Text_Dialog.h"
 #include "Insert_function_Dialog.h"
 #include "Main_Menu.h"
@@ -287,7 +288,16 @@ void TWindows::register_windows() {
         window.replot();
         main_->menu().window_shown(TWindow::plotter);
     };
+    openers_[TWindow::export_file] = [this](int) {
+        TExport_Dialog dialog(main_->workspace(), next_export(), main_.get());
+        if (dialog.exec() == QDialog::Accepted) last_export_ = dialog.exported();
+    };
     register_music_windows();
+}
+
+std::string TWindows::next_export() const {
+    TWorkspace& ws = main_->workspace();
+    return next_export_path(last_export_, ws.file_name(), ws.settings().last_dir());
 }
 
 void TWindows::register_shows() {
@@ -358,6 +368,10 @@ void TWindows::register_shows() {
         composed();
         open(TWindow::piano_roll, 1);
         return piano_roll_.get();
+    };
+    shows_["export"] = [this](const std::string&) -> QWidget* {
+        shown_dialog_ = std::make_unique<TExport_Dialog>(main_->workspace(), next_export(), main_.get());
+        return shown_dialog_.get();
     };
     register_music_shows();
 }

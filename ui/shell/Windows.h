@@ -79,6 +79,7 @@ private:
     void register_windows();
     void register_editors();
     void register_shows();
+    std::string next_export() const;
     TWizard& wizard();
     THelp_Window& help();
     // The help about the window in front; a modal dialog gets a help window of its own, which its modal
@@ -128,4 +129,6 @@ private:
     std::unique_ptr<TPiano_Roll_Form> piano_roll_;
     // A modal dialog drawn for --show, kept until the program ends.
     std::unique_ptr<QWidget> shown_dialog_;
+    // The file exported to last: the next export offers its folder and format.
+    std::string last_export_;
 };

@@ -32,6 +32,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -238,8 +239,11 @@ QWidget* TWizard::build_file_page(TWizard_Page which, const char* caption) {
         folders_->setRootPath("/");
         // The model reads folders in the background: the selected folder scrolls into view once read.
         connect(folders_, &QFileSystemModel::directoryLoaded, this, [this] {
-            for (QTreeView* tree : {tree_vlt_, tree_other_})
-                if (tree) reveal(tree);
+            // It also sorts a moment after reading, which moves the rows once more.
+            QTimer::singleShot(250, this, [this] {
+                for (QTreeView* tree : {tree_vlt_, tree_other_})
+                    if (tree) reveal(tree);
+            });
         });
     }
     auto* tree = new QTreeView(page);
