@@ -252,17 +252,14 @@ TEST_F(Csv, ALatin1FileKeepsItsAccentedHeaders) {
 }
 
 TEST_F(Csv, RowsPastWhatAProjectCanHoldAreLeftOutWithAMessage) {
-    std::string text = "v\n";
-    for (int i = 1; i <= csv_row_limit + 3; ++i)
-        text += std::to_string(i) + "\n";
+    // The real limit is twenty million rows; a small one shows the same rule.
+    const std::string text = "v\n1\n2\n3\n4\n5\n6\n7\n";
     std::unique_ptr<TData_Vector> vector =
-        csv_vector(read_csv_columns(text, detect_csv_format(text), {0}), true, TBad_Cells::refuse, "file");
-    EXPECT_EQ(vector->get_size(), csv_row_limit);
-    EXPECT_EQ(vector->values().back(), static_cast<float>(csv_row_limit));
-    EXPECT_EQ(
-        ui.messages,
-        std::vector<std::string>{
-            "Only the first 32767 of 32770 rows are taken: a data vector holds at most 32767 numbers."});
+        csv_vector(read_csv_columns(text, detect_csv_format(text), {0}), true, TBad_Cells::refuse, "file", 5);
+    EXPECT_EQ(vector->get_size(), 5);
+    EXPECT_EQ(vector->values().back(), 5.0f);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{
+                               "Only the first 5 of 7 rows are taken: a data vector holds at most 5 numbers."});
 }
 
 } // namespace

@@ -129,18 +129,16 @@ TCsv_Columns read_csv_columns(std::string_view text, const TCsv_Format& format,
 }
 
 std::unique_ptr<TData_Vector> csv_vector(const TCsv_Columns& columns, bool has_header, TBad_Cells policy,
-                                         const std::string& file_title) {
+                                         const std::string& file_title, std::int32_t row_limit) {
     if (columns.values.empty() || columns.values.size() > 3)
         throw ECsv_Error("Choose one, two or three columns");
     if (policy == TBad_Cells::refuse && columns.bad_rows > 0) throw ECsv_Error(refusal_text(columns));
     const std::size_t rows = columns.values.front().size();
     if (rows == 0) throw ECsv_Error("The chosen columns hold no numbers");
-    if (rows > static_cast<std::size_t>(csv_row_limit))
-        show_message(
-            format_text("Only the first %d of %zu rows are taken: a data vector holds at most %d numbers.",
-                        csv_row_limit, rows, csv_row_limit));
-    const std::int32_t size =
-        static_cast<std::int32_t>(std::min(rows, static_cast<std::size_t>(csv_row_limit)));
+    if (rows > static_cast<std::size_t>(row_limit))
+        show_message(format_text("Only the first %d of %zu rows are taken: a data vector holds at most %d numbers.",
+                                 row_limit, rows, row_limit));
+    const std::int32_t size = static_cast<std::int32_t>(std::min(rows, static_cast<std::size_t>(row_limit)));
     const bool tabled = columns.values.size() > 1;
     auto vector = std::make_unique<TData_Vector>(size, tabled, columns.values.size() > 2);
     vector->set_name(vector_name(columns, has_header, file_title));

@@ -46,14 +46,11 @@ TCsv_Columns read_csv_columns(std::string_view text, const TCsv_Format& format,
 // 'X = "tmin", Y = "tmax": 365 rows', and when rows have bad cells, how many and the first of them.
 std::string csv_choice_text(const TCsv_Columns& columns, bool has_header);
 
-// A data vector holds at most this many numbers, as a project file reads them back.
-constexpr std::int32_t csv_row_limit = 32767;
-
 // The vector of the columns, named after their headers (file_title without a header). With
 // TBad_Cells::refuse a bad row raises ECsv_Error with its message; no good row at all raises it too.
-// Rows past csv_row_limit are left out, and the user is told so.
+// Rows past row_limit (what a project file reads back) are left out, and the user is told so.
 std::unique_ptr<TData_Vector> csv_vector(const TCsv_Columns& columns, bool has_header, TBad_Cells policy,
-                                         const std::string& file_title);
+                                         const std::string& file_title, std::int32_t row_limit = largest_vector_size);
 
 // Everything at once, as the command line does it: detects the format and picks the named columns,
 // or the first column whose first data cell is a number when none are named. ECsv_Error for a name
