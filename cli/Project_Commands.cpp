@@ -68,14 +68,20 @@ void print_info(TWorkspace& workspace) {
 // With provenance, every line gets the extra columns of where a note-on came from (empty for the rest).
 void print_events(TWorkspace& workspace, bool provenance) {
     const TMIDI_Container& events = workspace.events();
+    // Written in blocks: a million lines through one printf each cost more than composing them.
+    constexpr std::size_t block = 1 << 16;
+    std::string lines;
+    lines.reserve(block + 1024);
     for (int i = 0; i < events.count(); ++i) {
-        TEvent_Row row = event_row(*events.event_at(i));
-        std::printf("%s\t%s\t%s\t%s\t%s\t%s", row.time.c_str(), row.channel.c_str(), row.event.c_str(),
-                    row.byte1.c_str(), row.byte2.c_str(), row.text.c_str());
-        if (provenance)
-            std::printf("\t%s", provenance_columns_text(workspace.provenance().find(events.event_at(i))).c_str());
-        std::printf("\n");
+        append_event_row(lines, *events.event_at(i));
+        if (provenance) {
+            lines.push_back('\t');
+            lines.append(provenance_columns_text(workspace.provenance().find(events.event_at(i))));
+        }
+        lines.push_back('\n');
+        if (lines.size() >= block) std::fwrite(lines.data(), 1, lines.size(), stdout), lines.clear();
     }
+    std::fwrite(lines.data(), 1, lines.size(), stdout);
     std::printf("# %d events, last time %d\n", events.count(), events.last_time());
 }
 

@@ -5,6 +5,8 @@
 #include "Number_Text.h"
 #include "User_Interface.h"
 
+#include <charconv>
+
 namespace {
 
 std::uint8_t checked_channel(int channel) {
@@ -30,11 +32,19 @@ std::string cut_text(std::string_view text, std::size_t limit) {
 } // namespace
 
 std::string midi_note_text(int note) {
+    std::string text;
+    append_midi_note_text(text, note);
+    return text;
+}
+
+void append_midi_note_text(std::string& out, int note) {
     static const char* const names[12] = {"c", "c#", "d", "d#", "e", "f", "f#", "g", "g#", "a", "a#", "b"};
     if (note < 0) note = 0;
     const int octave = note / 12;
-    if (octave == 0) return names[note % 12];
-    return format_text("%s%d", names[note % 12], octave);
+    out.append(names[note % 12]);
+    if (octave == 0) return;
+    char digits[16];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, octave).ptr);
 }
 
 int varlen_size(std::int32_t v) {

@@ -170,6 +170,31 @@ TEST(Event_Rows, list_text_has_caption_line_and_one_line_per_event) {
                                      "4\t2\t129\tc#5\t0\t\n");
 }
 
+// The command line's rows and the window's cells must not drift apart, for every kind of event,
+// including a subclass that shows texts of its own.
+TEST(Event_Rows, a_row_of_text_joins_the_window_cells) {
+    struct TLoud_Note : TNote_On {
+        TLoud_Note() : TNote_On(7, 3, 0, 127) {}
+        std::string byte2_text() const override { return "loud"; }
+    };
+    std::unique_ptr<TMIDI_Event> events[] = {
+        std::make_unique<TNote_On>(0, 1, 60, 96),
+        std::make_unique<TNote_Off>(2147483647, 16, 127),
+        std::make_unique<TNote_On>(5, 10, 11, 0),
+        std::make_unique<TPatch>(3, 9, 127),
+        std::make_unique<TMeta_Text_Event>(12, 1, meta_track_name, "Piano\tleft"),
+        std::make_unique<TMeta_Event>(1, 4, meta_copyright),
+        std::make_unique<TLoud_Note>(),
+    };
+    for (const auto& event : events) {
+        const TEvent_Row row = event_row(*event);
+        std::string text = "before:";
+        append_event_row(text, *event);
+        EXPECT_EQ(text, "before:" + row.time + "\t" + row.channel + "\t" + row.event + "\t" + row.byte1 +
+                            "\t" + row.byte2 + "\t" + row.text);
+    }
+}
+
 TEST(Event_Rows, window_rows_are_counted_in_sixteen_bits) {
     EXPECT_NO_THROW(check_event_list_rows(32768));
     EXPECT_THROW(check_event_list_rows(32769), ERangeError);
