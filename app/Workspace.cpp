@@ -317,21 +317,17 @@ std::optional<TWorkspace::TAudio_Export> TWorkspace::prepare_audio_export() {
     job.options.normalize = normalize_audio_;
     job.options.sample_rate = synth_settings().sample_rate;
     job.options.gain = synth_settings().gain;
-    // The tempo of the exported MIDI file, not the player's whole-millisecond period.
-    job.microseconds_per_unit = 60e6 / events_.get_tempo() / 8;
-    job.messages.reserve(static_cast<size_t>(events_.count()));
-    for (int i = 0; i < events_.count(); ++i) {
-        const TMIDI_Event* e = events_.event_at(i);
-        if (e->status_byte() == 0xFF || !player_.channel_on(e->channel())) continue;
-        job.messages.push_back({e->time(), e->status_byte(), e->byte1(), e->byte2()});
-    }
+    // The exported MIDI file itself, so that the audio follows its tempo exactly.
+    job.piece.midi_file = midi_file_bytes(events_);
+    for (int c = 1; c <= 16; ++c)
+        if (!player_.channel_on(c)) job.piece.muted_channels |= static_cast<std::uint16_t>(1u << (c - 1));
     return job;
 }
 
 bool TWorkspace::export_audio(const std::string& path, const TRender_Progress& progress) {
     const auto job = prepare_audio_export();
     if (!job) return false;
-    return render_audio(job->messages, job->microseconds_per_unit, job->options, path, render_report_, progress);
+    return render_audio(job->piece, job->options, path, render_report_, progress);
 }
 
 bool TWorkspace::load_project(const std::string& path) {

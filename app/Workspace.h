@@ -128,8 +128,7 @@ public:
     // What rendering the current piece needs, gathered on the UI thread so that the rendering itself
     // can run on another; nullopt when the piece cannot be composed.
     struct TAudio_Export {
-        std::vector<TTimed_Message> messages;
-        double microseconds_per_unit = 0;
+        TRender_Piece piece;
         TRender_Options options;
     };
     std::optional<TAudio_Export> prepare_audio_export();

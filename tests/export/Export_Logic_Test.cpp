@@ -1,11 +1,13 @@
 #include "Background_Render.h"
 #include "Export_Choice.h"
+#include "MIDI_Out_File.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <unistd.h>
 #include <vector>
@@ -114,12 +116,17 @@ TEST(Export_Choice, TheOfferedFileTakesTheProjectsNameAndTheLastExportsFolderAnd
 TWorkspace::TAudio_Export piano_job(int notes) {
     TWorkspace::TAudio_Export job;
     job.options.soundfont = find_soundfont();
-    job.microseconds_per_unit = 62500;
+    TMIDI_Container list;
+    list.set_tempo(120);
+    list.insert_channel_start(1, 0, "Piano", "Piano");
     for (int i = 0; i < notes; ++i) {
-        const auto pitch = static_cast<std::uint8_t>(48 + i % 24);
-        job.messages.push_back({8 * i, 0x90, pitch, 100});
-        job.messages.push_back({8 * i + 8, 0x80, pitch, 0});
+        const int pitch = 48 + i % 24;
+        list.reset_cursor();
+        list.insert_after_equals(std::make_unique<TNote_On>(8 * i, 1, pitch, 100));
+        list.reset_cursor();
+        list.insert_before_equals(std::make_unique<TNote_Off>(8 * i + 8, 1, pitch));
     }
+    job.piece.midi_file = midi_file_bytes(list);
     return job;
 }
 

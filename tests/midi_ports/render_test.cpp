@@ -1,3 +1,4 @@
+#include "MIDI_Out_File.h"
 #include "synth/Synth_Render.h"
 
 #include <ebur128.h>
@@ -46,15 +47,22 @@ double loudness(const TDecoded& d) {
     return lufs;
 }
 
-// A bar of quarter notes on a marimba at 120 per minute: 62500 microseconds per thirty-second.
-std::vector<TTimed_Message> marimba_bar() {
-    std::vector<TTimed_Message> piece{{0, 0xC0, 12, 0}};
-    for (int i = 0; i < 4; ++i) {
-        const auto note = static_cast<std::uint8_t>(60 + 2 * i);
-        piece.push_back({8 * i, 0x90, note, 100});
-        piece.push_back({8 * i + 8, 0x80, note, 0});
-    }
-    return piece;
+// A bar of quarter notes on a marimba at 120 per minute, with a piano an octave below on channel 2
+// (muted where a test asks).
+TRender_Piece marimba_bar(std::uint16_t muted = 0) {
+    TMIDI_Container list;
+    list.set_tempo(120);
+    list.insert_channel_start(1, 12, "Marimba", "Marimba");
+    list.insert_channel_start(2, 0, "Piano", "Piano");
+    for (int i = 0; i < 4; ++i)
+        for (int c = 1; c <= 2; ++c) {
+            const int note = 60 + 2 * i - 12 * (c - 1);
+            list.reset_cursor();
+            list.insert_after_equals(std::make_unique<TNote_On>(8 * i, c, note, 100));
+            list.reset_cursor();
+            list.insert_before_equals(std::make_unique<TNote_Off>(8 * i + 8, c, note));
+        }
+    return {midi_file_bytes(list), muted};
 }
 
 class Synth_Render_Test : public ::testing::Test {
@@ -74,7 +82,7 @@ protected:
 TEST_F(Synth_Render_Test, EveryFormatDecodesNormalisedUnclippedAndEndsWhereTheSoundDies) {
     for (const char* name : {"bar.wav", "bar.FLAC", "bar.ogg"}) {
         TRender_Report report;
-        ASSERT_TRUE(render_audio(marimba_bar(), 62500, options, file(name), report)) << name;
+        ASSERT_TRUE(render_audio(marimba_bar(), options, file(name), report)) << name;
         const TDecoded d = decode(file(name));
         ASSERT_GT(d.samples.size(), 0u) << name;
         EXPECT_EQ(d.sample_rate, 44100);
@@ -96,19 +104,28 @@ TEST_F(Synth_Render_Test, EveryFormatDecodesNormalisedUnclippedAndEndsWhereTheSo
 TEST_F(Synth_Render_Test, WithoutNormalisingTheSynthesizersLevelStays) {
     TRender_Report raw, normalised;
     options.normalize = false;
-    ASSERT_TRUE(render_audio(marimba_bar(), 62500, options, file("raw.wav"), raw));
+    ASSERT_TRUE(render_audio(marimba_bar(), options, file("raw.wav"), raw));
     options.normalize = true;
-    ASSERT_TRUE(render_audio(marimba_bar(), 62500, options, file("loud.wav"), normalised));
+    ASSERT_TRUE(render_audio(marimba_bar(), options, file("loud.wav"), normalised));
     EXPECT_EQ(raw.gain_db, 0.0);
     EXPECT_NEAR(loudness(decode(file("raw.wav"))), raw.loudness_before, 0.5);
     EXPECT_NEAR(normalised.loudness_before, raw.loudness_before, 0.01);
     EXPECT_GT(normalised.gain_db, 3.0) << "the synthesizer's default level is far below -16 LUFS";
 }
 
+TEST_F(Synth_Render_Test, AMutedChannelIsLeftOut) {
+    options.normalize = false;
+    TRender_Report both, marimba_only;
+    ASSERT_TRUE(render_audio(marimba_bar(), options, file("both.wav"), both));
+    ASSERT_TRUE(render_audio(marimba_bar(0b10), options, file("marimba.wav"), marimba_only));
+    EXPECT_LT(marimba_only.loudness_before, both.loudness_before - 1.0);
+    EXPECT_NEAR(loudness(decode(file("marimba.wav"))), marimba_only.loudness_before, 0.5);
+}
+
 TEST_F(Synth_Render_Test, ACancelledRenderLeavesNothingBehind) {
     for (double cancel_at : {0.1, 0.8}) {
         TRender_Report report;
-        const bool done = render_audio(marimba_bar(), 62500, options, file("cancelled.flac"), report,
+        const bool done = render_audio(marimba_bar(), options, file("cancelled.flac"), report,
                                        [cancel_at](double fraction) { return fraction < cancel_at; });
         EXPECT_FALSE(done) << cancel_at;
         EXPECT_TRUE(fs::is_empty(folder)) << "cancelled at " << cancel_at;
@@ -119,10 +136,10 @@ TEST_F(Synth_Render_Test, ErrorsLeaveNothingBehindAndTheOldFileStays) {
     TRender_Report report;
     std::ofstream(file("kept.wav")) << "old";
     options.soundfont = "/nonexistent.sf2";
-    EXPECT_THROW(render_audio(marimba_bar(), 62500, options, file("kept.wav"), report), EMIDI_Port_Error);
+    EXPECT_THROW(render_audio(marimba_bar(), options, file("kept.wav"), report), EMIDI_Port_Error);
     EXPECT_EQ(fs::file_size(file("kept.wav")), 3u);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
-    EXPECT_THROW(render_audio(marimba_bar(), 62500, options, file("piece.mp3"), report), EInOutError);
+    EXPECT_THROW(render_audio(marimba_bar(), options, file("piece.mp3"), report), EInOutError);
 }
 
 TEST(Synth_Render, AudioFileTypesByExtension) {

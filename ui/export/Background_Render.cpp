@@ -15,7 +15,7 @@ void TBackground_Render::wait() {
 void TBackground_Render::run() {
     TRender_Outcome outcome = TRender_Outcome::failed;
     try {
-        const bool done = render_audio(job_.messages, job_.microseconds_per_unit, job_.options, path_,
+        const bool done = render_audio(job_.piece, job_.options, path_,
                                        report_, [this](double fraction) {
                                            fraction_.store(fraction);
                                            return !cancel_.load();

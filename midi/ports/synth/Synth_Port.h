@@ -30,8 +30,3 @@ std::string find_soundfont(const std::string& configured = {});
 
 std::unique_ptr<TMIDI_Port> create_synth_port(const std::string& soundfont);
 
-// One message of a piece at its time in thirty-second notes.
-struct TTimed_Message {
-    std::int32_t time;
-    std::uint8_t status, data1, data2;
-};

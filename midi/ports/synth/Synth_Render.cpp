@@ -1,7 +1,6 @@
 #include "Synth_Render.h"
 
 #include "Exceptions.h"
-#include "Fluid_Messages.h"
 
 #include <ebur128.h>
 #include <fluidsynth.h>
@@ -18,9 +17,7 @@
 #include <unistd.h>
 
 namespace {
-// Events take effect at the start of the synthesizer's internal blocks (64 frames, 1.5 ms at
-// 44.1 kHz), as in the library's own MIDI file player; between events whole runs of blocks are
-// rendered in one call.
+// The synthesizer's internal block: the file player moves on once per block.
 constexpr int block_frames = 64;
 constexpr int chunk_frames = 64 * block_frames;
 // Sound below this (-60 dBFS in the written file) has died away.
@@ -41,6 +38,12 @@ struct TSettings_Deleter {
 struct TSynth_Deleter {
     void operator()(fluid_synth_t* s) const { delete_fluid_synth(s); }
 };
+struct TPlayer_Deleter {
+    void operator()(fluid_player_t* p) const {
+        fluid_player_stop(p);
+        delete_fluid_player(p);
+    }
+};
 struct TMeter_Deleter {
     void operator()(ebur128_state* s) const { ebur128_destroy(&s); }
 };
@@ -59,6 +62,8 @@ public:
         settings_.reset(new_fluid_settings());
         fluid_settings_setnum(settings_.get(), "synth.sample-rate", options.sample_rate);
         fluid_settings_setnum(settings_.get(), "synth.gain", options.gain);
+        // The player follows the rendered samples, not the wall clock: offline, as fast as it goes.
+        fluid_settings_setstr(settings_.get(), "player.timing-source", "sample");
         synth_.reset(new_fluid_synth(settings_.get()));
         if (!synth_ || fluid_synth_sfload(synth_.get(), options.soundfont.c_str(), 1) == FLUID_FAILED)
             throw EMIDI_Port_Error("The SoundFont " + options.soundfont + " could not be loaded");
@@ -66,7 +71,7 @@ public:
     void render(float* interleaved, int frames) {
         fluid_synth_write_float(synth_.get(), frames, interleaved, 0, 2, interleaved, 1, 2);
     }
-    void send(const TTimed_Message& m) { send_to_fluid_synth(synth_.get(), m.status, m.data1, m.data2); }
+    fluid_synth_t* synth() { return synth_.get(); }
 
 private:
     std::unique_ptr<fluid_settings_t, TSettings_Deleter> settings_;
@@ -75,10 +80,9 @@ private:
 
 struct TMeasurement {
     double loudness = -HUGE_VAL;
-    double true_peak = 0;          // linear
-    std::vector<float> tail_peaks; // per block after the last event
-    std::int64_t tail_start = 0;   // first frame of the tail
-    std::int64_t frames = 0;       // rendered
+    double true_peak = 0;           // linear
+    std::vector<float> block_peaks; // per block of block_frames, from the start
+    std::int64_t frames = 0;        // rendered
 };
 
 double to_db(double linear) {
@@ -119,50 +123,63 @@ bool report_progress(const TRender_Progress& progress, double fraction) {
     return !progress || progress(std::clamp(fraction, 0.0, 1.0));
 }
 
+struct TFiltered_Synth {
+    fluid_synth_t* synth;
+    std::uint16_t muted;
+};
+
+// Muted channels stay silent: their channel messages never reach the synthesizer.
+int play_unless_muted(void* data, fluid_midi_event_t* event) {
+    const auto* target = static_cast<const TFiltered_Synth*>(data);
+    const int type = fluid_midi_event_get_type(event);
+    const int channel = fluid_midi_event_get_channel(event);
+    if (type >= 0x80 && type < 0xF0 && channel >= 0 && channel < 16 && (target->muted >> channel & 1))
+        return FLUID_OK;
+    return fluid_synth_handle_midi_event(target->synth, event);
+}
+
 // Renders the piece into raw float samples while measuring it.
-bool synthesize(const std::vector<TTimed_Message>& messages, double microseconds_per_unit,
-                const TRender_Options& options, std::FILE* raw, TMeasurement& result,
-                const TRender_Progress& progress) {
+bool synthesize(const TRender_Piece& piece, const TRender_Options& options, std::FILE* raw,
+                TMeasurement& result, const TRender_Progress& progress) {
     TRender_Synth synth(options);
+    TFiltered_Synth target{synth.synth(), piece.muted_channels};
+    std::unique_ptr<fluid_player_t, TPlayer_Deleter> player(new_fluid_player(synth.synth()));
+    if (!player || fluid_player_set_playback_callback(player.get(), play_unless_muted, &target) != FLUID_OK ||
+        fluid_player_add_mem(player.get(), piece.midi_file.data(), piece.midi_file.size()) != FLUID_OK ||
+        fluid_player_play(player.get()) != FLUID_OK)
+        throw EMIDI_Port_Error("The synthesizer could not read the piece");
     std::unique_ptr<ebur128_state, TMeter_Deleter> meter(ebur128_init(
         2, static_cast<unsigned long>(options.sample_rate), EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK));
     if (!meter) throw std::bad_alloc();
-    const double frames_per_unit = microseconds_per_unit * options.sample_rate / 1e6;
-    // An event due inside a block takes effect at the next block start.
-    auto due_frame = [&](const TTimed_Message& m) {
-        const auto frame = std::llround(m.time * frames_per_unit);
-        return (frame + block_frames - 1) / block_frames * block_frames;
-    };
-    const std::int64_t last = messages.empty() ? 0 : due_frame(messages.back());
     const std::int64_t quiet_blocks = std::llround(tail_quiet_seconds * options.sample_rate / block_frames);
     const std::int64_t longest_tail = std::llround(longest_tail_seconds * options.sample_rate);
     std::vector<float> chunk(2 * chunk_frames);
-    std::size_t next = 0;
     std::int64_t frame = 0;
     std::int64_t quiet = 0;
+    std::int64_t tail_frames = 0;
     while (true) {
-        while (next < messages.size() && due_frame(messages[next]) <= frame)
-            synth.send(messages[next++]);
-        const bool in_tail = next == messages.size();
-        std::int64_t length =
-            in_tail ? block_frames : std::min<std::int64_t>(chunk_frames, due_frame(messages[next]) - frame);
-        synth.render(chunk.data(), static_cast<int>(length));
+        // While the file plays, whole runs of blocks at a time; the tail block by block, to find its end.
+        const bool in_tail = fluid_player_get_status(player.get()) == FLUID_PLAYER_DONE;
+        const int length = in_tail ? block_frames : chunk_frames;
+        synth.render(chunk.data(), length);
         ebur128_add_frames_float(meter.get(), chunk.data(), static_cast<std::size_t>(length));
         if (std::fwrite(chunk.data(), sizeof(float) * 2, static_cast<std::size_t>(length), raw) !=
             static_cast<std::size_t>(length))
             throw EInOutError("The disk is full: the piece could not be rendered");
-        if (in_tail) {
-            if (result.tail_peaks.empty()) result.tail_start = frame;
+        for (int block = 0; block < length / block_frames; ++block) {
             float peak = 0;
-            for (int i = 0; i < 2 * block_frames; ++i)
+            for (int i = 2 * block * block_frames; i < 2 * (block + 1) * block_frames; ++i)
                 peak = std::max(peak, std::fabs(chunk[static_cast<std::size_t>(i)]));
-            result.tail_peaks.push_back(peak);
+            result.block_peaks.push_back(peak);
             quiet = peak < raw_silence_level ? quiet + 1 : 0;
         }
+        if (in_tail) tail_frames += length;
         frame += length;
-        if (in_tail && (quiet >= quiet_blocks || frame - last >= longest_tail)) break;
-        if (!report_progress(progress, 0.7 * std::min(frame, last) / std::max<std::int64_t>(1, last)))
-            return false;
+        if (in_tail && (quiet >= quiet_blocks || tail_frames >= longest_tail)) break;
+        const int total = fluid_player_get_total_ticks(player.get());
+        const double played =
+            in_tail || total <= 0 ? 1.0 : double(fluid_player_get_current_tick(player.get())) / total;
+        if (!report_progress(progress, 0.7 * played)) return false;
     }
     result.frames = frame;
     if (ebur128_loudness_global(meter.get(), &result.loudness) != EBUR128_SUCCESS)
@@ -184,10 +201,10 @@ double normalising_gain_db(const TMeasurement& m, const TRender_Options& options
 
 // Where the written file stops sounding above silence_level.
 std::int64_t audible_end(const TMeasurement& m, double gain) {
-    std::size_t blocks = m.tail_peaks.size();
-    while (blocks > 0 && m.tail_peaks[blocks - 1] * gain < silence_level)
+    std::size_t blocks = m.block_peaks.size();
+    while (blocks > 0 && m.block_peaks[blocks - 1] * gain < silence_level)
         --blocks;
-    return m.tail_start + static_cast<std::int64_t>(blocks) * block_frames;
+    return static_cast<std::int64_t>(blocks) * block_frames;
 }
 
 int sound_file_format(const std::string& type) {
@@ -236,16 +253,15 @@ std::string audio_file_type(const std::string& path) {
     return {};
 }
 
-bool render_audio(const std::vector<TTimed_Message>& messages, double microseconds_per_unit,
-                  const TRender_Options& options, const std::string& path, TRender_Report& report,
-                  const TRender_Progress& progress) {
+bool render_audio(const TRender_Piece& piece, const TRender_Options& options, const std::string& path,
+                  TRender_Report& report, const TRender_Progress& progress) {
     const std::string type = audio_file_type(path);
     if (type.empty()) throw EInOutError("Unknown audio file type: " + path);
     TTemporary_File samples(path);
     std::unique_ptr<std::FILE, TFile_Closer> raw(std::fopen(samples.path().c_str(), "w+b"));
     if (!raw) throw EInOutError("Cannot create a file beside " + path);
     TMeasurement measured;
-    if (!synthesize(messages, microseconds_per_unit, options, raw.get(), measured, progress)) return false;
+    if (!synthesize(piece, options, raw.get(), measured, progress)) return false;
     const double gain_db = normalising_gain_db(measured, options);
     const double gain = std::pow(10.0, gain_db / 20);
     const std::int64_t frames = std::max<std::int64_t>(audible_end(measured, gain), 1);

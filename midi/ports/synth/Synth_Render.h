@@ -2,8 +2,10 @@
 // Offline rendering of a piece with the built-in synthesizer into a WAV, FLAC or Ogg Vorbis file,
 // block by block, so that memory stays bounded however long the piece is.
 //
-// The synthesizer renders once, into a temporary file of raw samples beside the target, while the
-// loudness (integrated and gated, as EBU R 128 measures it), the true peak and the point where the
+// The piece is the exported MIDI file, played by the synthesizer library's own file player on the
+// sample clock, so that the audio follows the file's exact tempo and sounds as the library's own
+// renderer makes it. The synthesizer renders once, into a temporary file of raw samples beside the target,
+// while the loudness (integrated and gated, as EBU R 128 measures it), the true peak and the point where the
 // sound has died away are measured. The encoder then reads those samples back with the gain that
 // brings the piece to the target loudness without a true peak above -1 dBFS, up to where the sound
 // ends. Normalising after rendering needs the whole piece measured first; a file on disk keeps that
@@ -39,11 +41,15 @@ std::string audio_file_type(const std::string& path);
 // Called now and then with the fraction done (0..1); returns false to cancel.
 using TRender_Progress = std::function<bool(double fraction)>;
 
-// Renders the messages (in time order; times in thirty-second notes of microseconds_per_unit each).
-// The file appears only when complete: it is written beside the target and renamed over it, and a
-// cancelled or failed render leaves nothing behind. Returns false when cancelled. Raises
+// What to render: a Standard MIDI File, and the channels (bit c-1 for channel c) left out of it.
+struct TRender_Piece {
+    std::string midi_file;
+    std::uint16_t muted_channels = 0;
+};
+
+// Renders the piece. The file appears only when complete: it is written beside the target and renamed over
+// it, and a cancelled or failed render leaves nothing behind. Returns false when cancelled. Raises
 // EMIDI_Port_Error when the SoundFont cannot be loaded and EInOutError when the file cannot be
 // written.
-bool render_audio(const std::vector<TTimed_Message>& messages, double microseconds_per_unit,
-                  const TRender_Options& options, const std::string& path, TRender_Report& report,
-                  const TRender_Progress& progress = {});
+bool render_audio(const TRender_Piece& piece, const TRender_Options& options, const std::string& path,
+                  TRender_Report& report, const TRender_Progress& progress = {});
