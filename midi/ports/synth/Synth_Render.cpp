@@ -9,11 +9,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <sys/stat.h>
+#include <thread>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -138,6 +143,73 @@ int play_unless_muted(void* data, fluid_midi_event_t* event) {
     return fluid_synth_handle_midi_event(target->synth, event);
 }
 
+// EBU R 128 loudness and true peak, measured on a thread of its own: the true-peak meter's
+// oversampling would otherwise cost the synthesis a tenth of its time.
+class TLoudness_Meter {
+public:
+    explicit TLoudness_Meter(int sample_rate)
+        : meter_(ebur128_init(2, static_cast<unsigned long>(sample_rate),
+                              EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK)) {
+        if (!meter_) throw std::bad_alloc();
+        worker_ = std::thread([this] { run(); });
+    }
+    ~TLoudness_Meter() { stop(); }
+    TLoudness_Meter(const TLoudness_Meter&) = delete;
+    TLoudness_Meter& operator=(const TLoudness_Meter&) = delete;
+
+    // Interleaved stereo; waits while the meter is far behind, so memory stays bounded.
+    void add(const float* samples, int frames) {
+        std::unique_lock lock(mutex_);
+        room_.wait(lock, [this] { return pending_.size() < most_pending; });
+        pending_.emplace_back(samples, samples + 2 * frames);
+        work_.notify_one();
+    }
+    // Waits for everything added; the loudness in LUFS (-HUGE_VAL for silence) and the linear true peak.
+    std::pair<double, double> finish() {
+        stop();
+        double loudness = -HUGE_VAL;
+        if (ebur128_loudness_global(meter_.get(), &loudness) != EBUR128_SUCCESS) loudness = -HUGE_VAL;
+        double true_peak = 0;
+        for (unsigned channel = 0; channel < 2; ++channel) {
+            double peak = 0;
+            if (ebur128_true_peak(meter_.get(), channel, &peak) == EBUR128_SUCCESS)
+                true_peak = std::max(true_peak, peak);
+        }
+        return {loudness, true_peak};
+    }
+
+private:
+    static constexpr std::size_t most_pending = 64;
+    void run() {
+        while (true) {
+            std::vector<float> samples;
+            {
+                std::unique_lock lock(mutex_);
+                work_.wait(lock, [this] { return !pending_.empty() || done_; });
+                if (pending_.empty()) return;
+                samples = std::move(pending_.front());
+                pending_.pop_front();
+                room_.notify_one();
+            }
+            ebur128_add_frames_float(meter_.get(), samples.data(), samples.size() / 2);
+        }
+    }
+    void stop() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        work_.notify_one();
+        if (worker_.joinable()) worker_.join();
+    }
+    std::unique_ptr<ebur128_state, TMeter_Deleter> meter_;
+    std::mutex mutex_;
+    std::condition_variable work_, room_;
+    std::deque<std::vector<float>> pending_;
+    bool done_ = false;
+    std::thread worker_;
+};
+
 // Renders the piece into raw float samples while measuring it.
 bool synthesize(const TRender_Piece& piece, const TRender_Options& options, std::FILE* raw,
                 TMeasurement& result, const TRender_Progress& progress) {
@@ -148,9 +220,7 @@ bool synthesize(const TRender_Piece& piece, const TRender_Options& options, std:
         fluid_player_add_mem(player.get(), piece.midi_file.data(), piece.midi_file.size()) != FLUID_OK ||
         fluid_player_play(player.get()) != FLUID_OK)
         throw EMIDI_Port_Error("The synthesizer could not read the piece");
-    std::unique_ptr<ebur128_state, TMeter_Deleter> meter(ebur128_init(
-        2, static_cast<unsigned long>(options.sample_rate), EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK));
-    if (!meter) throw std::bad_alloc();
+    TLoudness_Meter meter(options.sample_rate);
     const std::int64_t quiet_blocks = std::llround(tail_quiet_seconds * options.sample_rate / block_frames);
     const std::int64_t longest_tail = std::llround(longest_tail_seconds * options.sample_rate);
     std::vector<float> chunk(2 * chunk_frames);
@@ -162,7 +232,7 @@ bool synthesize(const TRender_Piece& piece, const TRender_Options& options, std:
         const bool in_tail = fluid_player_get_status(player.get()) == FLUID_PLAYER_DONE;
         const int length = in_tail ? block_frames : chunk_frames;
         synth.render(chunk.data(), length);
-        ebur128_add_frames_float(meter.get(), chunk.data(), static_cast<std::size_t>(length));
+        meter.add(chunk.data(), length);
         if (std::fwrite(chunk.data(), sizeof(float) * 2, static_cast<std::size_t>(length), raw) !=
             static_cast<std::size_t>(length))
             throw EInOutError("The disk is full: the piece could not be rendered");
@@ -182,13 +252,7 @@ bool synthesize(const TRender_Piece& piece, const TRender_Options& options, std:
         if (!report_progress(progress, 0.7 * played)) return false;
     }
     result.frames = frame;
-    if (ebur128_loudness_global(meter.get(), &result.loudness) != EBUR128_SUCCESS)
-        result.loudness = -HUGE_VAL;
-    for (unsigned channel = 0; channel < 2; ++channel) {
-        double peak = 0;
-        if (ebur128_true_peak(meter.get(), channel, &peak) == EBUR128_SUCCESS)
-            result.true_peak = std::max(result.true_peak, peak);
-    }
+    std::tie(result.loudness, result.true_peak) = meter.finish();
     return true;
 }
 
