@@ -105,8 +105,24 @@ int save_without_privileges(const std::string& path, const std::string& bytes) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Whether the unprivileged saver can reach the folder at all: a tree whose parent folders only root may
+// enter (a build root made with mktemp -d, say) leaves nothing to test.
+bool reachable_without_privileges(const fs::path& folder) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        ::_exit(::access(folder.c_str(), X_OK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST_F(Atomic_Save, PermissionsAreThoseOfTheShell) {
     const bool root = ::geteuid() == 0;
+    fs::permissions(folder, fs::perms::all);
+    if (!reachable_without_privileges(folder))
+        GTEST_SKIP() << "an unprivileged user cannot enter " << folder << " (a parent folder is closed)";
     const uid_t saver = root ? 65534 : ::geteuid();
     const uid_t stranger = root ? 0 : ::geteuid();
     auto own = [&](const fs::path& path, uid_t owner) {
