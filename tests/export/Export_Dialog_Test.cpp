@@ -1,5 +1,6 @@
 // File › Export… on a real main window: the dialog's Export renders audio off the UI thread behind a
 // progress dialog, and cancelling it or failing leaves no file and keeps the dialog open.
+#include "Decoded_Audio.h"
 #include "Export_Dialog.h"
 #include "Window_Fixture.h"
 
@@ -10,7 +11,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
-#include <sndfile.h>
 
 #include <cmath>
 #include <filesystem>
@@ -59,17 +59,9 @@ TEST_F(Export_Dialog_Test, ExportRendersADecodableFileAndLeavesTheProjectAsItWas
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(dialog->exported(), path("Harp.WAV"));
     EXPECT_EQ(files(), std::vector<std::string>{"Harp.WAV"});
-    SF_INFO info{};
-    SNDFILE* decoded = sf_open(path("Harp.WAV").c_str(), SFM_READ, &info);
-    ASSERT_NE(decoded, nullptr);
-    std::vector<float> samples(static_cast<size_t>(info.frames * info.channels));
-    sf_readf_float(decoded, samples.data(), info.frames);
-    sf_close(decoded);
-    float peak = 0;
-    for (float s : samples)
-        peak = std::max(peak, std::fabs(s));
-    EXPECT_GT(info.frames, 44100);
-    EXPECT_GT(peak, 0.2f) << "normalised, not the synthesizer's quiet level";
+    const TDecoded_Audio decoded = decode_audio(path("Harp.WAV"));
+    EXPECT_GT(decoded.frames, 44100);
+    EXPECT_GT(decoded.peak, 0.2f) << "normalised, not the synthesizer's quiet level";
     EXPECT_EQ(main->workspace().caption(), caption);
     EXPECT_TRUE(ui.messages.empty());
 }

@@ -1,9 +1,9 @@
 #include "Background_Render.h"
+#include "Decoded_Audio.h"
 #include "Export_Choice.h"
 #include "MIDI_Out_File.h"
 
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <cmath>
 #include <filesystem>
@@ -148,17 +148,9 @@ TEST_F(Background_Render_Test, RendersADecodableSoundingFileOnItsThread) {
     render.wait();
     ASSERT_EQ(render.outcome(), TRender_Outcome::rendered) << render.error();
     EXPECT_DOUBLE_EQ(render.fraction(), 1.0);
-    SF_INFO info{};
-    SNDFILE* decoded = sf_open(file("piece.flac").c_str(), SFM_READ, &info);
-    ASSERT_NE(decoded, nullptr);
-    std::vector<float> samples(static_cast<size_t>(info.frames * info.channels));
-    sf_readf_float(decoded, samples.data(), info.frames);
-    sf_close(decoded);
-    float peak = 0;
-    for (float s : samples)
-        peak = std::max(peak, std::fabs(s));
-    EXPECT_GT(info.frames, 4 * 44100) << "eight half-second notes";
-    EXPECT_GT(peak, 0.1f);
+    const TDecoded_Audio decoded = decode_audio(file("piece.flac"));
+    EXPECT_GT(decoded.frames, 4 * 44100) << "eight half-second notes";
+    EXPECT_GT(decoded.peak, 0.1f);
     EXPECT_NEAR(render.report().loudness_after, -16.0, 0.5);
 }
 
