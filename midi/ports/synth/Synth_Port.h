@@ -1,7 +1,7 @@
 #pragma once
 // The built-in synthesizer: FluidSynth with a General MIDI SoundFont, playing through whatever audio
 // output FluidSynth finds (PulseAudio/PipeWire, ALSA, JACK). Listed first, so that a machine without
-// a hardware synthesizer plays out of the box. Also renders a piece offline into a WAV file.
+// a hardware synthesizer plays out of the box. Offline rendering to audio files is Synth_Render's.
 #include "MIDI_Port.h"
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 extern const char* const synth_port_name;
 
 // What the user chose for the built-in synthesizer. The synthesizer takes it at its next open, and
-// render_wav for every file.
+// the audio export for every file.
 struct TSynth_Settings {
     std::string soundfont;    // empty: the distribution's General MIDI SoundFont
     std::string audio_driver; // empty: the first desktop sound system that answers

@@ -87,7 +87,6 @@ struct TMeasurement {
     double loudness = -HUGE_VAL;
     double true_peak = 0;           // linear
     std::vector<float> block_peaks; // per block of block_frames, from the start
-    std::int64_t frames = 0;        // rendered
 };
 
 double to_db(double linear) {
@@ -224,7 +223,6 @@ bool synthesize(const TRender_Piece& piece, const TRender_Options& options, std:
     const std::int64_t quiet_blocks = std::llround(tail_quiet_seconds * options.sample_rate / block_frames);
     const std::int64_t longest_tail = std::llround(longest_tail_seconds * options.sample_rate);
     std::vector<float> chunk(2 * chunk_frames);
-    std::int64_t frame = 0;
     std::int64_t quiet = 0;
     std::int64_t tail_frames = 0;
     while (true) {
@@ -244,14 +242,12 @@ bool synthesize(const TRender_Piece& piece, const TRender_Options& options, std:
             quiet = peak < raw_silence_level ? quiet + 1 : 0;
         }
         if (in_tail) tail_frames += length;
-        frame += length;
         if (in_tail && (quiet >= quiet_blocks || tail_frames >= longest_tail)) break;
         const int total = fluid_player_get_total_ticks(player.get());
         const double played =
             in_tail || total <= 0 ? 1.0 : double(fluid_player_get_current_tick(player.get())) / total;
         if (!report_progress(progress, 0.7 * played)) return false;
     }
-    result.frames = frame;
     std::tie(result.loudness, result.true_peak) = meter.finish();
     return true;
 }
