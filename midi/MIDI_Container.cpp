@@ -4,11 +4,17 @@
 #include "Exceptions.h"
 
 #include <algorithm>
+#include <typeinfo>
 
-TMIDI_Container::~TMIDI_Container() {
-    for (int i = 0; i < count(); ++i)
-        delete slot(i);
+// The exact type is checked, since a subclass could write other bytes.
+std::uint8_t channel_bytes_size_of(const TMIDI_Event& event) {
+    const std::type_info& type = typeid(event);
+    if (type == typeid(TNote_On) || type == typeid(TNote_Off)) return 3;
+    if (type == typeid(TPatch)) return 2;
+    return 0;
 }
+
+TMIDI_Container::~TMIDI_Container() = default;
 
 const TMIDI_Event* TMIDI_Container::event_at(int i) const {
     if (i < 0 || i >= count()) return nullptr;
@@ -44,11 +50,15 @@ void TMIDI_Container::reset_cursor() {
 }
 
 int TMIDI_Container::insert_after_equals(std::unique_ptr<TMIDI_Event> event) {
-    return insert(std::move(event), TEquals::after);
+    const std::uint8_t size = channel_bytes_size_of(*event);
+    adopted_.push_back(std::move(event));
+    return insert(adopted_.back().get(), size, TEquals::after);
 }
 
 int TMIDI_Container::insert_before_equals(std::unique_ptr<TMIDI_Event> event) {
-    return insert(std::move(event), TEquals::before);
+    const std::uint8_t size = channel_bytes_size_of(*event);
+    adopted_.push_back(std::move(event));
+    return insert(adopted_.back().get(), size, TEquals::before);
 }
 
 int TMIDI_Container::find_position(std::int32_t t, TEquals equals) const {
@@ -74,13 +84,12 @@ int TMIDI_Container::find_position(std::int32_t t, TEquals equals) const {
     return j + 1;
 }
 
-int TMIDI_Container::insert(std::unique_ptr<TMIDI_Event> event, TEquals equals) {
+int TMIDI_Container::insert(TMIDI_Event* event, std::uint8_t bytes_size, TEquals equals) {
     changed_ = true;
     channel_used_[event->channel()] = true;
     const std::int32_t t = event->time();
     const int position = find_position(t, equals);
-    place_at(position, event.get());
-    event.release();
+    place_at(position, event, bytes_size);
     cursor_ = position;
     last_inserted_time_ = t;
     return position;
@@ -88,7 +97,7 @@ int TMIDI_Container::insert(std::unique_ptr<TMIDI_Event> event, TEquals equals) 
 
 // The gap holds no copies of listed events, so that a slip in the index arithmetic shows at once
 // instead of reading a stale event.
-void TMIDI_Container::place_at(int position, TMIDI_Event* event) {
+void TMIDI_Container::place_at(int position, TMIDI_Event* event, std::uint8_t bytes_size) {
     if (gap_begin_ == gap_end_) {
         // Grow by doubling with the new gap already at the insertion point.
         const std::size_t used = slots_.size();
@@ -114,25 +123,29 @@ void TMIDI_Container::place_at(int position, TMIDI_Event* event) {
         gap_begin_ += moved;
         gap_end_ += moved;
     }
-    slots_[gap_begin_++] = {event->time(), event};
+    TChannel_Bytes bytes{event->time()};
+    if (bytes_size > 0) {
+        bytes.status = static_cast<std::uint8_t>(event->kind() + event->channel() - 1);
+        bytes.data1 = event->data1();
+        bytes.data2 = bytes_size == 3 ? event->data2() : 0;
+        bytes.size = bytes_size;
+    }
+    slots_[gap_begin_++] = {bytes, event};
 }
 
 void TMIDI_Container::insert_channel_start(int channel, int program, std::string_view instrument_name,
                                            std::string_view channel_name) {
     reset_cursor();
-    int patch = insert_before_equals(std::make_unique<TPatch>(0, channel, program));
-    if (insert_before_equals(
-            std::make_unique<TMeta_Text_Event>(0, channel, meta_instrument_name, instrument_name)) <= patch)
+    int patch = insert_before_equals<TPatch>(0, channel, program);
+    if (insert_before_equals<TMeta_Text_Event>(0, channel, meta_instrument_name, instrument_name) <= patch)
         ++patch;
-    if (insert_before_equals(std::make_unique<TMeta_Text_Event>(0, channel, meta_track_name, channel_name)) <=
-        patch)
-        ++patch;
+    if (insert_before_equals<TMeta_Text_Event>(0, channel, meta_track_name, channel_name) <= patch) ++patch;
     cursor_ = patch;
 }
 
 void TMIDI_Container::clear_events() {
-    for (int i = 0; i < count(); ++i)
-        delete slot(i);
+    arena_.rewind();
+    adopted_.clear();
     std::fill(slots_.begin(), slots_.end(), TSlot{});
     gap_begin_ = 0;
     gap_end_ = static_cast<int>(slots_.size());

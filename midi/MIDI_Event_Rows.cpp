@@ -5,7 +5,6 @@
 #include "Number_Text.h"
 
 #include <charconv>
-#include <typeinfo>
 
 namespace {
 
@@ -15,23 +14,20 @@ void append_number(std::string& out, int value) {
     out.append(digits, end);
 }
 
-// Notes and program changes are nearly every row; their texts come from the fields instead of the
-// virtual text calls, each a string of its own. The exact type is checked, since a subclass could
-// show other texts.
-bool append_channel_event(std::string& out, const TMIDI_Event& event) {
-    const std::type_info& type = typeid(event);
-    const bool note = type == typeid(TNote_On) || type == typeid(TNote_Off);
-    if (!note && type != typeid(TPatch)) return false;
-    append_number(out, event.kind() + event.channel() - 1);
+void append_channel_row(std::string& out, const TChannel_Bytes& bytes) {
+    append_number(out, bytes.time);
     out.push_back('\t');
-    if (note)
-        append_midi_note_text(out, event.data1());
+    append_number(out, (bytes.status & 0x0F) + 1);
+    out.push_back('\t');
+    append_number(out, bytes.status);
+    out.push_back('\t');
+    if ((bytes.status & 0xF0) == midi_program_change)
+        append_number(out, bytes.data1);
     else
-        append_number(out, event.data1());
+        append_midi_note_text(out, bytes.data1);
     out.push_back('\t');
-    append_number(out, event.data2());
+    append_number(out, bytes.data2);
     out.push_back('\t');
-    return true;
 }
 
 } // namespace
@@ -50,12 +46,21 @@ void append_event_row(std::string& out, const TMIDI_Event& event) {
     out.push_back('\t');
     append_number(out, event.channel());
     out.push_back('\t');
-    if (append_channel_event(out, event)) return;
     for (const std::string& cell : {event.status_text(), event.byte1_text(), event.byte2_text()}) {
         out.append(cell);
         out.push_back('\t');
     }
     out.append(event.event_text());
+}
+
+void append_event_row(std::string& out, const TMIDI_Container& list, int i) {
+    // Notes and program changes are nearly every row: their texts come from the bytes the list
+    // keeps beside them, without visiting the event or making a string per cell.
+    const TChannel_Bytes bytes = list.channel_bytes(i);
+    if (bytes.size > 0)
+        append_channel_row(out, bytes);
+    else
+        append_event_row(out, *list.event_at(i));
 }
 
 void check_event_list_rows(int count) {
@@ -70,7 +75,7 @@ std::string event_list_text(const TMIDI_Container& list) {
     }
     text.push_back('\n');
     for (int i = 0; i < list.count(); ++i) {
-        append_event_row(text, *list.event_at(i));
+        append_event_row(text, list, i);
         text.push_back('\n');
     }
     return text;

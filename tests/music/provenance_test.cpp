@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -29,8 +30,8 @@ protected:
                 piece.channel(c).set_vector(kind, nullptr);
     }
     // The note-ons of channel c in list order, each with its record.
-    std::vector<std::pair<const TMIDI_Event*, const TNote_Provenance*>> note_ons(int c) const {
-        std::vector<std::pair<const TMIDI_Event*, const TNote_Provenance*>> result;
+    std::vector<std::pair<const TMIDI_Event*, std::optional<TNote_Provenance>>> note_ons(int c) const {
+        std::vector<std::pair<const TMIDI_Event*, std::optional<TNote_Provenance>>> result;
         for (int i = 0; i < events.count(); ++i) {
             const TMIDI_Event* e = events.event_at(i);
             if (e->channel() == c && e->kind() == midi_note_on && e->status_byte() != 0xFF)
@@ -59,7 +60,7 @@ TEST_F(Provenance_Test, EveryNoteOnKnowsTheElementAndValueThatGaveItsPitch) {
     const auto first = note_ons(1);
     ASSERT_EQ(first.size(), 13u);
     for (const auto& [event, provenance] : first)
-        ASSERT_NE(provenance, nullptr) << event->time();
+        ASSERT_TRUE(provenance) << event->time();
     const TNote_Provenance& twelfth = *first[11].second;
     EXPECT_EQ(first[11].first->time(), 44);
     EXPECT_EQ(twelfth.channel, 1);
@@ -81,8 +82,8 @@ TEST_F(Provenance_Test, EveryNoteOnKnowsTheElementAndValueThatGaveItsPitch) {
     const long double values[] = {5, 0, 5};
     const char* names[] = {"c8", "c3", "c8"};
     for (size_t k = 0; k < second.size(); ++k) {
-        const TNote_Provenance* p = second[k].second;
-        ASSERT_NE(p, nullptr) << k;
+        const std::optional<TNote_Provenance>& p = second[k].second;
+        ASSERT_TRUE(p) << k;
         EXPECT_EQ(p->channel_name, "Bells");
         EXPECT_EQ(p->element, elements[k]) << k;
         EXPECT_EQ(p->raw_value, values[k]) << k;
@@ -92,7 +93,7 @@ TEST_F(Provenance_Test, EveryNoteOnKnowsTheElementAndValueThatGaveItsPitch) {
         EXPECT_EQ(p->onset_vector, "onsets");
     }
     EXPECT_EQ(record.count(), 16);
-    EXPECT_EQ(provenance_columns_text(second[1].second), "tune (Y)\t2\t0\tc3\t96\tlengths\tonsets");
+    EXPECT_EQ(provenance_columns_text(&*second[1].second), "tune (Y)\t2\t0\tc3\t96\tlengths\tonsets");
     EXPECT_EQ(provenance_columns_text(nullptr), "\t\t\t\t\t\t");
 }
 
