@@ -105,3 +105,33 @@ TEST_F(Provenance_Test, KeepingRecordsLeavesTheEventListAsItWas) {
 }
 
 } // namespace
+
+// Records are kept per channel source and sorted on the first look-up; the note, its name and the
+// velocity are read from the event itself.
+TEST(Generation_Record, FindsEachNoteOnsRecordAndTheLastOneWins) {
+    const TNote_On low(0, 1, 48, 90), high(4, 1, 72, 100), other(0, 2, 60, 50), unrecorded(8, 1, 60, 1);
+    TGeneration_Record record;
+    record.add_source({1, "Piano", "waves", dimension_x, "", ""});
+    record.add(&high, 7, 0.5L);
+    record.add(&low, 3, -1);
+    record.add_source({2, "Bells", "noise", dimension_y, "lengths", "onsets"});
+    record.add(&other, 1, 2);
+    record.add(&low, 9, 4);
+    EXPECT_EQ(record.count(), 3);
+    EXPECT_FALSE(record.find(&unrecorded));
+
+    const std::optional<TNote_Provenance> first = record.find(&high);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(provenance_columns_text(&*first), "waves (X)\t7\t0.5\tc6\t100\t\t");
+    EXPECT_EQ(first->channel_name, "Piano");
+    const std::optional<TNote_Provenance> again = record.find(&low);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(provenance_columns_text(&*again), "noise (Y)\t9\t4\tc4\t90\tlengths\tonsets");
+    EXPECT_EQ(again->channel, 2);
+
+    record.add(&unrecorded, 1, 1);
+    EXPECT_TRUE(record.find(&unrecorded));
+    record.clear();
+    EXPECT_EQ(record.count(), 0);
+    EXPECT_FALSE(record.find(&high));
+}
