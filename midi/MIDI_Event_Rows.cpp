@@ -8,26 +8,32 @@
 
 namespace {
 
+// Room for the longest int, its sign and the tab after it.
+constexpr std::ptrdiff_t number_room = 13;
+
+char* put_number(char* at, int value) {
+    return std::to_chars(at, at + number_room, value).ptr;
+}
+
 void append_number(std::string& out, int value) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
+    char digits[number_room];
+    out.append(digits, put_number(digits, value));
 }
 
 void append_channel_row(std::string& out, const TChannel_Bytes& bytes) {
-    append_number(out, bytes.time);
-    out.push_back('\t');
-    append_number(out, (bytes.status & 0x0F) + 1);
-    out.push_back('\t');
-    append_number(out, bytes.status);
-    out.push_back('\t');
-    if ((bytes.status & 0xF0) == midi_program_change)
-        append_number(out, bytes.data1);
-    else
-        append_midi_note_text(out, bytes.data1);
-    out.push_back('\t');
-    append_number(out, bytes.data2);
-    out.push_back('\t');
+    char row[5 * number_room];
+    char* at = put_number(row, bytes.time);
+    *at++ = '\t';
+    at = put_number(at, (bytes.status & 0x0F) + 1);
+    *at++ = '\t';
+    at = put_number(at, bytes.status);
+    *at++ = '\t';
+    at = (bytes.status & 0xF0) == midi_program_change ? put_number(at, bytes.data1)
+                                                      : put_midi_note_text(at, bytes.data1);
+    *at++ = '\t';
+    at = put_number(at, bytes.data2);
+    *at++ = '\t';
+    out.append(row, at);
 }
 
 } // namespace
