@@ -11,7 +11,7 @@
 #include <vector>
 
 class TEvent_Arena {
-  public:
+public:
     TEvent_Arena() = default;
     TEvent_Arena(const TEvent_Arena&) = delete;
     TEvent_Arena& operator=(const TEvent_Arena&) = delete;
@@ -24,7 +24,8 @@ class TEvent_Arena {
         void* place = allocate(sizeof(E), alignof(E));
         // A constructor that throws leaves its bytes unused until the next rewind.
         E* event = new (place) E(std::forward<Args>(args)...);
-        if constexpr (!trivial_end) destructors_.push_back({event, [](void* p) { static_cast<E*>(p)->~E(); }});
+        if constexpr (!trivial_end)
+            destructors_.push_back({event, [](void* p) { static_cast<E*>(p)->~E(); }});
         return event;
     }
 
@@ -35,7 +36,7 @@ class TEvent_Arena {
         used_ = 0;
     }
 
-  private:
+private:
     static constexpr std::size_t block_size = std::size_t{1} << 20;
 
     // Blocks start on the strictest alignment; alignments are powers of two.

@@ -30,7 +30,9 @@ struct TChannel_Bytes {
 // The size above for an event of exactly the type E, known when the list creates it.
 template <class E>
 inline constexpr std::uint8_t channel_bytes_size =
-    std::is_same_v<E, TNote_On> || std::is_same_v<E, TNote_Off> ? 3 : std::is_same_v<E, TPatch> ? 2 : 0;
+    std::is_same_v<E, TNote_On> || std::is_same_v<E, TNote_Off> ? 3
+    : std::is_same_v<E, TPatch>                                 ? 2
+                                                                : 0;
 // The same for an event of any type, found at run time.
 std::uint8_t channel_bytes_size_of(const TMIDI_Event& event);
 
@@ -106,12 +108,17 @@ class TMIDI_Container {
   private:
     enum class TEquals { after, before };
     // Notes, program changes and meta events without a text have nothing to end.
-    template <class E> static constexpr bool ends_trivially = channel_bytes_size<E> > 0 || std::is_same_v<E, TMeta_Event>;
+    template <class E>
+    static constexpr bool ends_trivially = channel_bytes_size<E> > 0 || std::is_same_v<E, TMeta_Event>;
     template <class E, class... Args> E* create(Args&&... args) {
         return arena_.create<E, ends_trivially<E>>(std::forward<Args>(args)...);
     }
     int insert(TMIDI_Event* event, std::uint8_t bytes_size, TEquals equals);
     int find_position(std::int32_t t, TEquals equals) const;
+    template <class Goes_On> int scan_forward(int j, Goes_On goes_on) const;
+    template <class Goes_On> int scan_backward(int j, Goes_On goes_on) const;
+    // Zero bytes are an empty slot.
+    void clear_slots(int begin, int end);
     void place_at(int position, TMIDI_Event* event, std::uint8_t bytes_size);
     // Each slot keeps its event's time and bytes beside the pointer (in what would be padding), so
     // that the searches and the readers of notes stay in one contiguous array.
@@ -119,7 +126,7 @@ class TMIDI_Container {
         TChannel_Bytes bytes;
         TMIDI_Event* event = nullptr;
     };
-    static_assert(sizeof(TSlot) == 16);
+    static_assert(sizeof(TSlot) == 16 && std::is_trivially_copyable_v<TSlot>);
     const TSlot& physical(int i) const { return slots_[i < gap_begin_ ? i : i + gap_size()]; }
     std::int32_t time_at(int i) const { return physical(i).bytes.time; }
     TMIDI_Event* slot(int i) const { return physical(i).event; }

@@ -5,6 +5,8 @@
 #include "Number_Text.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -13,6 +15,28 @@ constexpr std::ptrdiff_t number_room = 13;
 
 char* put_number(char* at, int value) {
     return std::to_chars(at, at + number_room, value).ptr;
+}
+
+// Decimal texts of 0..255 (channels, status and data bytes), each written as four bytes at once.
+struct TByte_Texts {
+    char text[256][4] = {};
+    std::uint8_t size[256] = {};
+    constexpr TByte_Texts() {
+        for (int v = 0; v < 256; ++v) {
+            int n = 0;
+            if (v >= 100) text[v][n++] = static_cast<char>('0' + v / 100);
+            if (v >= 10) text[v][n++] = static_cast<char>('0' + v / 10 % 10);
+            text[v][n++] = static_cast<char>('0' + v % 10);
+            size[v] = static_cast<std::uint8_t>(n);
+        }
+    }
+};
+constexpr TByte_Texts byte_texts;
+
+// `at` has room for four characters.
+char* put_byte(char* at, std::uint8_t value) {
+    std::memcpy(at, byte_texts.text[value], 4);
+    return at + byte_texts.size[value];
 }
 
 void append_number(std::string& out, int value) {
@@ -24,14 +48,14 @@ void append_channel_row(std::string& out, const TChannel_Bytes& bytes) {
     char row[5 * number_room];
     char* at = put_number(row, bytes.time);
     *at++ = '\t';
-    at = put_number(at, (bytes.status & 0x0F) + 1);
+    at = put_byte(at, static_cast<std::uint8_t>((bytes.status & 0x0F) + 1));
     *at++ = '\t';
-    at = put_number(at, bytes.status);
+    at = put_byte(at, bytes.status);
     *at++ = '\t';
-    at = (bytes.status & 0xF0) == midi_program_change ? put_number(at, bytes.data1)
+    at = (bytes.status & 0xF0) == midi_program_change ? put_byte(at, bytes.data1)
                                                       : put_midi_note_text(at, bytes.data1);
     *at++ = '\t';
-    at = put_number(at, bytes.data2);
+    at = put_byte(at, bytes.data2);
     *at++ = '\t';
     out.append(row, at);
 }

@@ -37,8 +37,8 @@ std::string midi_note_text(int note) {
 }
 
 char* put_midi_note_text(char* at, int note) {
-    static const char names[12][2] = {{'c'}, {'c', '#'}, {'d'}, {'d', '#'}, {'e'}, {'f'},
-                                      {'f', '#'}, {'g'}, {'g', '#'}, {'a'}, {'a', '#'}, {'b'}};
+    static const char names[12][2] = {{'c'},      {'c', '#'}, {'d'},      {'d', '#'}, {'e'},      {'f'},
+                                      {'f', '#'}, {'g'},      {'g', '#'}, {'a'},      {'a', '#'}, {'b'}};
     if (note < 0) note = 0;
     const int octave = note / 12;
     const char* name = names[note % 12];

@@ -136,8 +136,8 @@ void TMIDI_Channel::generate_channel(std::int32_t end_time, TMIDI_Container& eve
     if (patch_ > 127) throw ERangeError(range_check_error_text);
     events.insert_channel_start(number_, patch_, patch_names()[patch_], name_);
     if (record)
-        record->add_source({number_, name_, notes.vector_name(), notes.settings.dimension, duration.vector_name(),
-                            time.vector_name()});
+        record->add_source({number_, name_, notes.vector_name(), notes.settings.dimension,
+                            duration.vector_name(), time.vector_name()});
 
     // Without a time vector only the durations move the onset. When a whole period of the duration
     // vector (or the fixed default) leaves it where it was, it will never move again: the channel ends.

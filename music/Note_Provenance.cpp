@@ -40,7 +40,8 @@ void TGeneration_Record::add(const TMIDI_Event* note_on, std::int32_t element, l
 }
 
 void TGeneration_Record::add(const TMIDI_Event* note_on, const TNote_Provenance& p) {
-    add_source({p.channel, p.channel_name, p.pitch_vector, p.pitch_dimension, p.duration_vector, p.onset_vector});
+    add_source(
+        {p.channel, p.channel_name, p.pitch_vector, p.pitch_dimension, p.duration_vector, p.onset_vector});
     add(note_on, p.element, p.raw_value);
 }
 
@@ -64,15 +65,23 @@ int TGeneration_Record::count() const {
 
 std::optional<TNote_Provenance> TGeneration_Record::find(const TMIDI_Event* note_on) const {
     sort_notes();
-    const auto found = std::lower_bound(notes_.begin(), notes_.end(), note_on, [](const TNote& n, const TMIDI_Event* e) {
-        return std::less<>()(n.note_on, e);
-    });
+    const auto found =
+        std::lower_bound(notes_.begin(), notes_.end(), note_on,
+                         [](const TNote& n, const TMIDI_Event* e) { return std::less<>()(n.note_on, e); });
     if (found == notes_.end() || found->note_on != note_on) return std::nullopt;
     const TNote_Source& source = sources_[found->source];
     const int note = note_on->data1();
-    return TNote_Provenance{source.channel,  source.channel_name, source.pitch_vector, source.pitch_dimension,
-                            found->element,  found->raw_value,    note,                MIDI_to_note(note),
-                            note_on->data2(), source.duration_vector, source.onset_vector};
+    return TNote_Provenance{source.channel,
+                            source.channel_name,
+                            source.pitch_vector,
+                            source.pitch_dimension,
+                            found->element,
+                            found->raw_value,
+                            note,
+                            MIDI_to_note(note),
+                            note_on->data2(),
+                            source.duration_vector,
+                            source.onset_vector};
 }
 
 std::string provenance_columns_text(const TNote_Provenance* p) {

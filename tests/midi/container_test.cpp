@@ -375,7 +375,8 @@ TEST(MIDI_Container, generating_again_after_clearing_gives_what_a_fresh_list_giv
         return result;
     };
     // The large piece fills several storage blocks.
-    const std::vector<TChannel_Notes> pieces[] = {piece(3, 50), piece(16, 4000), piece(2, 10), piece(16, 4000)};
+    const std::vector<TChannel_Notes> pieces[] = {piece(3, 50), piece(16, 4000), piece(2, 10),
+                                                  piece(16, 4000)};
     TMIDI_Container reused;
     for (const auto& p : pieces) {
         reused.clear_events();
