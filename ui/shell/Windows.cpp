@@ -97,8 +97,7 @@ void TWindows::start(const std::string& project, bool play) {
 
 void TWindows::show_splash(bool project_named) {
     TGlobal& settings = main_->settings();
-    const std::string music =
-        splash_music_file(settings.splash_music(), settings.program_dir(), project_named);
+    const std::string music = splash_music_file(settings.splash_music(), settings.program_dir(), project_named);
     splash_ = std::make_unique<TSplash_Screen>(music, find_soundfont());
     splash_->show();
     QCoreApplication::processEvents();
