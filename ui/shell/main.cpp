@@ -10,6 +10,7 @@
 #include "Qt_User_Interface.h"
 #include "Quit_Signals.h"
 #include "Scale_Container.h"
+#include "Splash.h"
 #include "Vector_Container.h"
 #include "Vector_Info.h"
 #include "Windows.h"
@@ -52,14 +53,17 @@ int main(int argc, char** argv) {
     TQt_User_Interface ui;
     TScoped_User_Interface scope(ui);
     TGlobal& settings = global();
+    const std::string project = positional.isEmpty() ? std::string() : positional.first().toStdString();
+    const bool greet = screenshot.isEmpty();
+    // The first window a user sees, shown before the rest of the program is built.
+    std::unique_ptr<TSplash_Screen> splash;
+    if (greet) splash = TWindows::show_splash(settings, !project.empty());
     color_palette().set_color_count(settings.colors_setting());
     vector_info();
     scale_container();
 
-    const std::string project = positional.isEmpty() ? std::string() : positional.first().toStdString();
     TWindows windows(settings, vector_container(), &ui);
-    const bool greet = screenshot.isEmpty();
-    if (greet) windows.show_splash(!project.empty());
+    if (splash) windows.adopt_splash(std::move(splash), !project.empty());
     windows.start(project, screenshot.isEmpty());
     TMain& window = windows.main();
     TQuit_Signals quit_signals([&window](int) {
