@@ -374,6 +374,21 @@ TEST_F(Vector_View_Test, DrawingThePalettePicturesLeavesTheRandomSequenceAlone) 
     EXPECT_EQ(random_state(), 12345u);
 }
 
+TEST_F(Vector_View_Test, LargePalettePicturesAreDrawnWithoutHandlingEvents) {
+    // On a dense screen the samples are large enough to let the window breathe while they are drawn,
+    // and they are drawn inside the buttons' paint: handled input would paint them again in there.
+    TRecording_User_Interface recording;
+    TScoped_User_Interface scope(recording);
+    std::uint32_t random_state = 1;
+    int drawn = 0;
+    for (const auto& entry : palette_buttons())
+        if (find_vector_kind(entry.type_word) && !palette_picture(entry, 64, 2.0, random_state).isNull())
+            ++drawn;
+    EXPECT_GT(drawn, 20);
+    EXPECT_EQ(recording.process_events_calls, 0);
+    EXPECT_EQ(&user_interface(), &recording);
+}
+
 TEST_F(Vector_View_Test, PaletteWithoutAListRefusesTheVector) {
     TVector_Choice palette;
     palette.add_to_list(create_vector("Uniform Noise", 10));

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QShowEvent>
 #include <QToolButton>
+#include <atomic>
 
 namespace {
 
@@ -44,6 +45,65 @@ bool is(const TPalette_Button& entry, const char* hint) {
     return std::string(entry.hint) == hint;
 }
 
+// Samples are drawn while a page is being shown or painted, and large ones let the window breathe
+// now and then; handling input there could paint the same buttons again inside their own paint.
+// Everything but that goes on to the program's interface. It is never destroyed: the player's timer
+// thread may be posting through it when the drawing ends.
+class TNo_Events_Interface : public TUser_Interface {
+public:
+    static TNo_Events_Interface& instance() {
+        static TNo_Events_Interface* shared = new TNo_Events_Interface;
+        return *shared;
+    }
+    void forward_to(TUser_Interface& ui) { inner_.store(&ui); }
+
+    void show_message(const std::string& text) override { inner().show_message(text); }
+    TAnswer ask(const std::string& text, TButtons buttons, TAnswer safe_answer) override {
+        return inner().ask(text, buttons, safe_answer);
+    }
+    std::optional<std::string> input_box(const std::string& caption, const std::string& prompt,
+                                         const std::string& default_text) override {
+        return inner().input_box(caption, prompt, default_text);
+    }
+    std::optional<std::string> choose_file_to_open(const std::string& caption, const std::string& filter,
+                                                   const std::string& folder) override {
+        return inner().choose_file_to_open(caption, filter, folder);
+    }
+    std::optional<std::string> choose_file_to_save(const std::string& caption, const std::string& filter,
+                                                   const std::string& folder,
+                                                   const std::string& default_name) override {
+        return inner().choose_file_to_save(caption, filter, folder, default_name);
+    }
+    void process_events() override {}
+    void post_message(int message, std::intptr_t first, std::intptr_t second) override {
+        inner().post_message(message, first, second);
+    }
+
+private:
+    TUser_Interface& inner() { return *inner_.load(); }
+
+    std::atomic<TUser_Interface*> inner_{nullptr};
+};
+
+class TWithout_Events {
+public:
+    TWithout_Events() {
+        if (&user_interface() == &TNo_Events_Interface::instance()) return;
+        TNo_Events_Interface::instance().forward_to(user_interface());
+        previous_ = install_user_interface(&TNo_Events_Interface::instance());
+        installed_ = true;
+    }
+    ~TWithout_Events() {
+        if (installed_) install_user_interface(previous_);
+    }
+    TWithout_Events(const TWithout_Events&) = delete;
+    TWithout_Events& operator=(const TWithout_Events&) = delete;
+
+private:
+    TUser_Interface* previous_ = nullptr;
+    bool installed_ = false;
+};
+
 // A sample of the kind drawn as its picture: how the first page shows what each button makes, and
 // how the generator pages get pictures that look like their kinds.
 QPixmap sample_picture(const TPalette_Button& entry, int edge, qreal ratio, int sample_size,
@@ -60,6 +120,7 @@ QPixmap sample_picture(const TPalette_Button& entry, int edge, qreal ratio, int 
             random_set_state(program);
         }
     } swap(sample_random_state);
+    TWithout_Events no_events;
     try {
         std::unique_ptr<TVector> sample;
         if (is(entry, hint_lindenmayer))
