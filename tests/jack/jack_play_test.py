@@ -2,7 +2,8 @@
 """Plays projects with velutone-cli on real JACK MIDI ports (JACK's dummy back end, no sound card
 needed): the receiving end must get exactly the program and note bytes of the piece, in order; a
 receiver or a server that goes away while playing must end the play with a message and exit status 1,
-never a crash; a closed terminal (SIGHUP) must silence every channel as Stop does."""
+never a crash; a closed terminal (SIGHUP) must silence every channel as Stop does; the built-in
+synthesizer, playing through JACK, must be heard."""
 import array, os, shutil, signal, subprocess, sys, tempfile, time, wave
 
 cli, project = sys.argv[1], sys.argv[2]
