@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -67,28 +66,18 @@ char* put_varlen(char* at, std::int32_t v) {
     }
 }
 
-// Notes and program changes are nearly every event; their bytes come from the fields without the
-// three virtual calls that an event's own writer makes. The exact type is checked, since a subclass
-// could write other bytes.
-int fixed_size(const TMIDI_Event& event) {
-    const std::type_info& type = typeid(event);
-    if (type == typeid(TNote_On) || type == typeid(TNote_Off)) return 3;
-    if (type == typeid(TPatch)) return 2;
-    return -1;
+char* put_bytes(char* at, const TChannel_Bytes& bytes) {
+    at[0] = static_cast<char>(bytes.status);
+    at[1] = static_cast<char>(bytes.data1);
+    if (bytes.size == 3) at[2] = static_cast<char>(bytes.data2);
+    return at + bytes.size;
 }
 
-// `size` is fixed_size(event).
-char* put_event(char* at, const TMIDI_Event& event, int size) {
-    if (size < 0) {
-        std::string bytes;
-        event.Write_Event(bytes);
-        std::memcpy(at, bytes.data(), bytes.size());
-        return at + bytes.size();
-    }
-    at[0] = static_cast<char>(event.kind() + event.channel() - 1);
-    at[1] = static_cast<char>(event.data1());
-    if (size == 3) at[2] = static_cast<char>(event.data2());
-    return at + size;
+char* put_event(char* at, const TMIDI_Event& event) {
+    std::string bytes;
+    event.Write_Event(bytes);
+    std::memcpy(at, bytes.data(), bytes.size());
+    return at + bytes.size();
 }
 
 std::string tempo_track(const TMIDI_Container& list) {
@@ -122,14 +111,16 @@ std::string midi_file_bytes(const TMIDI_Container& list) {
         if (list.channel_used(c)) bodies[c].bytes.resize(expected);
     }
     for (int i = 0; i < list.count(); ++i) {
-        const TMIDI_Event& event = *list.event_at(i);
-        const int c = event.channel();
+        // Notes and program changes are nearly every event: their bytes sit beside them in the list.
+        const TChannel_Bytes bytes = list.channel_bytes(i);
+        const TMIDI_Event* event = bytes.size > 0 ? nullptr : list.event_at(i);
+        const int c = event ? event->channel() : (bytes.status & 0x0F) + 1;
         TTrack_Body& body = bodies[c];
-        const int size = fixed_size(event);
-        char* at = body.room_for(max_varlen + static_cast<std::size_t>(size >= 0 ? size : event.Size()));
-        at = put_varlen(at, event.time() - last[c]);
-        last[c] = event.time();
-        body.used = static_cast<std::size_t>(put_event(at, event, size) - body.bytes.data());
+        char* at = body.room_for(max_varlen + static_cast<std::size_t>(event ? event->Size() : bytes.size));
+        at = put_varlen(at, bytes.time - last[c]);
+        last[c] = bytes.time;
+        at = event ? put_event(at, *event) : put_bytes(at, bytes);
+        body.used = static_cast<std::size_t>(at - body.bytes.data());
     }
 
     std::string out;
