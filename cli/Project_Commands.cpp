@@ -200,6 +200,7 @@ void add_project_commands(CLI::App& app) {
             return;
         }
         workspace.set_regenerate();
+        workspace.set_keep_provenance(provenance);
         if (!workspace.compose()) command_exit_status() = exit_failed;
         print_events(workspace, provenance);
     });

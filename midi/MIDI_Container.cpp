@@ -109,12 +109,15 @@ int TMIDI_Container::insert(TMIDI_Event* event, std::uint8_t bytes_size, TEquals
     return position;
 }
 
-// The gap holds no copies of listed events, so that a slip in the index arithmetic shows at once
-// instead of reading a stale event.
-void TMIDI_Container::clear_slots(int begin, int end) {
+// Debug builds keep the gap free of copies of listed events, so that a slip in the index arithmetic
+// shows at once instead of reading a stale event. Release builds leave the copies, which nothing
+// reads: clearing them costs a twentieth of generation.
+void TMIDI_Container::clear_slots([[maybe_unused]] int begin, [[maybe_unused]] int end) {
+#ifndef NDEBUG
     if (end > begin)
         std::memset(static_cast<void*>(&slots_[begin]), 0,
                     static_cast<std::size_t>(end - begin) * sizeof(TSlot));
+#endif
 }
 
 void TMIDI_Container::place_at(int position, TMIDI_Event* event, std::uint8_t bytes_size) {

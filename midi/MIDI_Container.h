@@ -117,7 +117,7 @@ class TMIDI_Container {
     int find_position(std::int32_t t, TEquals equals) const;
     template <class Goes_On> int scan_forward(int j, Goes_On goes_on) const;
     template <class Goes_On> int scan_backward(int j, Goes_On goes_on) const;
-    // Zero bytes are an empty slot.
+    // Empties slots of the gap (zero bytes are an empty slot).
     void clear_slots(int begin, int end);
     void place_at(int position, TMIDI_Event* event, std::uint8_t bytes_size);
     // Each slot keeps its event's time and bytes beside the pointer (in what would be padding), so
