@@ -660,7 +660,7 @@ bool TWorkspace::compose() {
         tone_scale_changed(controls_.tone_scale_selection);
         apply_tonica();
         result = composition_.generate_music(length, events_, settings_.user_name(), settings_.user_company(),
-                                              &provenance_);
+                                             keep_provenance_ ? &provenance_ : nullptr);
         regenerate_ = false;
         notify([](TWorkspace_View& v) { v.event_list_changed(); });
         result = result && events_.count() > 0;

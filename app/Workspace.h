@@ -216,6 +216,9 @@ public:
     TMIDI_Container& events() { return events_; }
     // Where each note-on of events() came from; filled by the same generation.
     const TGeneration_Record& provenance() const { return provenance_; }
+    // Whether composing fills provenance() (on unless switched off: a command that never asks
+    // spares a record per note).
+    void set_keep_provenance(bool keep) { keep_provenance_ = keep; }
     TPlayer& player() { return player_; }
     TVector_List& vector_list() { return vector_list_; }
     TVector_Container& vectors() { return vectors_; }
@@ -246,6 +249,7 @@ private:
     TMIDI_Composition composition_;
     TMIDI_Container events_;
     TGeneration_Record provenance_;
+    bool keep_provenance_ = true;
     TPlayer player_;
     TWorkspace_View* view_ = nullptr;
     std::vector<TWorkspace_View*> observers_;

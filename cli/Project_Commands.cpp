@@ -73,10 +73,11 @@ void print_events(TWorkspace& workspace, bool provenance) {
     std::string lines;
     lines.reserve(block + 1024);
     for (int i = 0; i < events.count(); ++i) {
-        append_event_row(lines, *events.event_at(i));
+        append_event_row(lines, events, i);
         if (provenance) {
             lines.push_back('\t');
-            lines.append(provenance_columns_text(workspace.provenance().find(events.event_at(i))));
+            const std::optional<TNote_Provenance> found = workspace.provenance().find(events.event_at(i));
+            lines.append(provenance_columns_text(found ? &*found : nullptr));
         }
         lines.push_back('\n');
         if (lines.size() >= block) std::fwrite(lines.data(), 1, lines.size(), stdout), lines.clear();
@@ -199,6 +200,7 @@ void add_project_commands(CLI::App& app) {
             return;
         }
         workspace.set_regenerate();
+        workspace.set_keep_provenance(provenance);
         if (!workspace.compose()) command_exit_status() = exit_failed;
         print_events(workspace, provenance);
     });

@@ -4,11 +4,18 @@
 #include "Exceptions.h"
 
 #include <algorithm>
+#include <cstring>
+#include <typeinfo>
 
-TMIDI_Container::~TMIDI_Container() {
-    for (int i = 0; i < count(); ++i)
-        delete slot(i);
+// The exact type is checked, since a subclass could write other bytes.
+std::uint8_t channel_bytes_size_of(const TMIDI_Event& event) {
+    const std::type_info& type = typeid(event);
+    if (type == typeid(TNote_On) || type == typeid(TNote_Off)) return 3;
+    if (type == typeid(TPatch)) return 2;
+    return 0;
 }
+
+TMIDI_Container::~TMIDI_Container() = default;
 
 const TMIDI_Event* TMIDI_Container::event_at(int i) const {
     if (i < 0 || i >= count()) return nullptr;
@@ -44,51 +51,76 @@ void TMIDI_Container::reset_cursor() {
 }
 
 int TMIDI_Container::insert_after_equals(std::unique_ptr<TMIDI_Event> event) {
-    return insert(std::move(event), TEquals::after);
+    const std::uint8_t size = channel_bytes_size_of(*event);
+    adopted_.push_back(std::move(event));
+    return insert(adopted_.back().get(), size, TEquals::after);
 }
 
 int TMIDI_Container::insert_before_equals(std::unique_ptr<TMIDI_Event> event) {
-    return insert(std::move(event), TEquals::before);
+    const std::uint8_t size = channel_bytes_size_of(*event);
+    adopted_.push_back(std::move(event));
+    return insert(adopted_.back().get(), size, TEquals::before);
+}
+
+// The searches walk the two physical runs of the gap buffer directly: the positions they pass are
+// many (every event of the channels already listed at the same time), the arithmetic per step few.
+template <class Goes_On> int TMIDI_Container::scan_forward(int j, Goes_On goes_on) const {
+    const TSlot* s = slots_.data();
+    const int n = count();
+    for (const int run_end = std::min(n, gap_begin_); j < run_end; ++j)
+        if (!goes_on(s[j].bytes.time)) return j;
+    const std::size_t gap = gap_size();
+    for (; j < n; ++j)
+        if (!goes_on(s[j + gap].bytes.time)) return j;
+    return n;
+}
+
+template <class Goes_On> int TMIDI_Container::scan_backward(int j, Goes_On goes_on) const {
+    const TSlot* s = slots_.data();
+    const std::size_t gap = gap_size();
+    for (; j >= gap_begin_; --j)
+        if (!goes_on(s[j + gap].bytes.time)) return j;
+    for (; j >= 0; --j)
+        if (!goes_on(s[j].bytes.time)) return j;
+    return -1;
 }
 
 int TMIDI_Container::find_position(std::int32_t t, TEquals equals) const {
     const int n = count();
     if (n == 0) return 0;
+    const bool after = equals == TEquals::after;
     if (t > last_inserted_time_) {
-        int j = cursor_;
-        if (equals == TEquals::after)
-            while (j < n && time_at(j) <= t)
-                ++j;
-        else
-            while (j < n && time_at(j) < t)
-                ++j;
-        return j;
+        if (after) return scan_forward(cursor_, [t](std::int32_t time) { return time <= t; });
+        return scan_forward(cursor_, [t](std::int32_t time) { return time < t; });
     }
-    int j = std::min(cursor_, n - 1);
-    if (equals == TEquals::after)
-        while (j >= 0 && time_at(j) > t)
-            --j;
-    else
-        while (j >= 0 && time_at(j) >= t)
-            --j;
-    return j + 1;
+    const int j = std::min(cursor_, n - 1);
+    if (after) return scan_backward(j, [t](std::int32_t time) { return time > t; }) + 1;
+    return scan_backward(j, [t](std::int32_t time) { return time >= t; }) + 1;
 }
 
-int TMIDI_Container::insert(std::unique_ptr<TMIDI_Event> event, TEquals equals) {
+int TMIDI_Container::insert(TMIDI_Event* event, std::uint8_t bytes_size, TEquals equals) {
     changed_ = true;
     channel_used_[event->channel()] = true;
     const std::int32_t t = event->time();
     const int position = find_position(t, equals);
-    place_at(position, event.get());
-    event.release();
+    place_at(position, event, bytes_size);
     cursor_ = position;
     last_inserted_time_ = t;
     return position;
 }
 
-// The gap holds no copies of listed events, so that a slip in the index arithmetic shows at once
-// instead of reading a stale event.
-void TMIDI_Container::place_at(int position, TMIDI_Event* event) {
+// Debug builds keep the gap free of copies of listed events, so that a slip in the index arithmetic
+// shows at once instead of reading a stale event. Release builds leave the copies, which nothing
+// reads: clearing them costs a twentieth of generation.
+void TMIDI_Container::clear_slots([[maybe_unused]] int begin, [[maybe_unused]] int end) {
+#ifndef NDEBUG
+    if (end > begin)
+        std::memset(static_cast<void*>(&slots_[begin]), 0,
+                    static_cast<std::size_t>(end - begin) * sizeof(TSlot));
+#endif
+}
+
+void TMIDI_Container::place_at(int position, TMIDI_Event* event, std::uint8_t bytes_size) {
     if (gap_begin_ == gap_end_) {
         // Grow by doubling with the new gap already at the insertion point.
         const std::size_t used = slots_.size();
@@ -102,38 +134,40 @@ void TMIDI_Container::place_at(int position, TMIDI_Event* event) {
     } else if (position < gap_begin_) {
         const int moved = gap_begin_ - position;
         std::copy_backward(slots_.begin() + position, slots_.begin() + gap_begin_, slots_.begin() + gap_end_);
-        std::fill(slots_.begin() + position, slots_.begin() + std::min(gap_begin_, gap_end_ - moved),
-                  TSlot{});
+        clear_slots(position, std::min(gap_begin_, gap_end_ - moved));
         gap_begin_ -= moved;
         gap_end_ -= moved;
     } else if (position > gap_begin_) {
         const int moved = position - gap_begin_;
         std::copy(slots_.begin() + gap_end_, slots_.begin() + gap_end_ + moved, slots_.begin() + gap_begin_);
-        std::fill(slots_.begin() + std::max(gap_end_, gap_begin_ + moved), slots_.begin() + gap_end_ + moved,
-                  TSlot{});
+        clear_slots(std::max(gap_end_, gap_begin_ + moved), gap_end_ + moved);
         gap_begin_ += moved;
         gap_end_ += moved;
     }
-    slots_[gap_begin_++] = {event->time(), event};
+    TChannel_Bytes bytes{event->time()};
+    if (bytes_size > 0) {
+        bytes.status = static_cast<std::uint8_t>(event->kind() + event->channel() - 1);
+        bytes.data1 = event->data1();
+        bytes.data2 = bytes_size == 3 ? event->data2() : 0;
+        bytes.size = bytes_size;
+    }
+    slots_[gap_begin_++] = {bytes, event};
 }
 
 void TMIDI_Container::insert_channel_start(int channel, int program, std::string_view instrument_name,
                                            std::string_view channel_name) {
     reset_cursor();
-    int patch = insert_before_equals(std::make_unique<TPatch>(0, channel, program));
-    if (insert_before_equals(
-            std::make_unique<TMeta_Text_Event>(0, channel, meta_instrument_name, instrument_name)) <= patch)
+    int patch = insert_before_equals<TPatch>(0, channel, program);
+    if (insert_before_equals<TMeta_Text_Event>(0, channel, meta_instrument_name, instrument_name) <= patch)
         ++patch;
-    if (insert_before_equals(std::make_unique<TMeta_Text_Event>(0, channel, meta_track_name, channel_name)) <=
-        patch)
-        ++patch;
+    if (insert_before_equals<TMeta_Text_Event>(0, channel, meta_track_name, channel_name) <= patch) ++patch;
     cursor_ = patch;
 }
 
 void TMIDI_Container::clear_events() {
-    for (int i = 0; i < count(); ++i)
-        delete slot(i);
-    std::fill(slots_.begin(), slots_.end(), TSlot{});
+    arena_.rewind();
+    adopted_.clear();
+    clear_slots(0, static_cast<int>(slots_.size()));
     gap_begin_ = 0;
     gap_end_ = static_cast<int>(slots_.size());
     reset_cursor();

@@ -5,12 +5,36 @@
 //
 // UI thread only for every change. The player's timer thread may call the const readers (count,
 // event_at, last_time) while the list is not being changed; they touch no mutable state.
+#include "Event_Arena.h"
 #include "MIDI_Events.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
+
+// Bytes of a note or program change in a MIDI file, which the list keeps beside each such event, so
+// that the writer and the list's text need not visit a million events spread over memory.
+// size is 0 for every other event (meta events, and kinds derived from these three, which may have
+// bytes of their own): ask the event itself.
+struct TChannel_Bytes {
+    std::int32_t time = 0;
+    std::uint8_t status = 0;
+    std::uint8_t data1 = 0;
+    std::uint8_t data2 = 0;
+    std::uint8_t size = 0;
+};
+
+// The size above for an event of exactly the type E, known when the list creates it.
+template <class E>
+inline constexpr std::uint8_t channel_bytes_size =
+    std::is_same_v<E, TNote_On> || std::is_same_v<E, TNote_Off> ? 3
+    : std::is_same_v<E, TPatch>                                 ? 2
+                                                                : 0;
+// The same for an event of any type, found at run time.
+std::uint8_t channel_bytes_size_of(const TMIDI_Event& event);
 
 struct TMeter {
     std::uint8_t beats = 4;             // beats per measure, 1..255
@@ -29,6 +53,9 @@ class TMIDI_Container {
     // The event at position i (0-based), or nullptr when i is outside 0..count-1. O(1).
     // Timer thread and UI thread (while the list is not being changed).
     const TMIDI_Event* event_at(int i) const;
+    // The bytes of event i (0 <= i < count) when it is a note or program change; see TChannel_Bytes.
+    // Timer thread and UI thread (while the list is not being changed).
+    TChannel_Bytes channel_bytes(int i) const { return physical(i).bytes; }
     // Time of the last event, -1 for an empty list.
     std::int32_t last_time() const;
 
@@ -50,6 +77,15 @@ class TMIDI_Container {
     // which becomes the cursor. The list takes ownership.
     int insert_after_equals(std::unique_ptr<TMIDI_Event> event);
     int insert_before_equals(std::unique_ptr<TMIDI_Event> event);
+    // The same for an event that the list constructs from `args` in its own storage: the way to
+    // build a piece, since a million events then cost neither a million allocations nor, on
+    // regeneration, a million frees. The event stays where it is until clear_events.
+    template <class E, class... Args> int insert_after_equals(Args&&... args) {
+        return insert(create<E>(std::forward<Args>(args)...), channel_bytes_size<E>, TEquals::after);
+    }
+    template <class E, class... Args> int insert_before_equals(Args&&... args) {
+        return insert(create<E>(std::forward<Args>(args)...), channel_bytes_size<E>, TEquals::before);
+    }
 
     // Opens a channel at time 0: resets the cursor and inserts, in front of every event listed so
     // far, the channel's name (meta 3), its instrument name (meta 4) and its program change, in
@@ -58,7 +94,8 @@ class TMIDI_Container {
     void insert_channel_start(int channel, int program, std::string_view instrument_name,
                               std::string_view channel_name);
 
-    // Frees every event, resets the cursor and clears the channel-used and changed flags.
+    // Ends every event, resets the cursor and clears the channel-used and changed flags. The storage
+    // of the events is kept for the next piece.
     void clear_events();
 
     // Set by every insertion; the list window clears it once it shows the list.
@@ -70,17 +107,28 @@ class TMIDI_Container {
 
   private:
     enum class TEquals { after, before };
-    int insert(std::unique_ptr<TMIDI_Event> event, TEquals equals);
+    // Notes, program changes and meta events without a text have nothing to end.
+    template <class E>
+    static constexpr bool ends_trivially = channel_bytes_size<E> > 0 || std::is_same_v<E, TMeta_Event>;
+    template <class E, class... Args> E* create(Args&&... args) {
+        return arena_.create<E, ends_trivially<E>>(std::forward<Args>(args)...);
+    }
+    int insert(TMIDI_Event* event, std::uint8_t bytes_size, TEquals equals);
     int find_position(std::int32_t t, TEquals equals) const;
-    void place_at(int position, TMIDI_Event* event);
-    // Each slot keeps its event's time beside the pointer, so that the searches stay in one
-    // contiguous array instead of visiting events scattered over the heap.
+    template <class Goes_On> int scan_forward(int j, Goes_On goes_on) const;
+    template <class Goes_On> int scan_backward(int j, Goes_On goes_on) const;
+    // Empties slots of the gap (zero bytes are an empty slot).
+    void clear_slots(int begin, int end);
+    void place_at(int position, TMIDI_Event* event, std::uint8_t bytes_size);
+    // Each slot keeps its event's time and bytes beside the pointer (in what would be padding), so
+    // that the searches and the readers of notes stay in one contiguous array.
     struct TSlot {
-        std::int32_t time = 0;
+        TChannel_Bytes bytes;
         TMIDI_Event* event = nullptr;
     };
+    static_assert(sizeof(TSlot) == 16 && std::is_trivially_copyable_v<TSlot>);
     const TSlot& physical(int i) const { return slots_[i < gap_begin_ ? i : i + gap_size()]; }
-    std::int32_t time_at(int i) const { return physical(i).time; }
+    std::int32_t time_at(int i) const { return physical(i).bytes.time; }
     TMIDI_Event* slot(int i) const { return physical(i).event; }
     std::size_t gap_size() const { return static_cast<std::size_t>(gap_end_ - gap_begin_); }
 
@@ -88,6 +136,9 @@ class TMIDI_Container {
     // slots_[gap_end_, size). Insertions land next to the cursor, so moving the gap costs no
     // more than the search before it, and a position still maps to its event in O(1).
     std::vector<TSlot> slots_;
+    // Where the events live: constructed in place by the list, or built elsewhere and handed over.
+    TEvent_Arena arena_;
+    std::vector<std::unique_ptr<TMIDI_Event>> adopted_;
     int gap_begin_ = 0;
     int gap_end_ = 0;
 

@@ -5,33 +5,59 @@
 #include "Number_Text.h"
 
 #include <charconv>
-#include <typeinfo>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
-void append_number(std::string& out, int value) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
+// Room for the longest int, its sign and the tab after it.
+constexpr std::ptrdiff_t number_room = 13;
+
+char* put_number(char* at, int value) {
+    return std::to_chars(at, at + number_room, value).ptr;
 }
 
-// Notes and program changes are nearly every row; their texts come from the fields instead of the
-// virtual text calls, each a string of its own. The exact type is checked, since a subclass could
-// show other texts.
-bool append_channel_event(std::string& out, const TMIDI_Event& event) {
-    const std::type_info& type = typeid(event);
-    const bool note = type == typeid(TNote_On) || type == typeid(TNote_Off);
-    if (!note && type != typeid(TPatch)) return false;
-    append_number(out, event.kind() + event.channel() - 1);
-    out.push_back('\t');
-    if (note)
-        append_midi_note_text(out, event.data1());
-    else
-        append_number(out, event.data1());
-    out.push_back('\t');
-    append_number(out, event.data2());
-    out.push_back('\t');
-    return true;
+// Decimal texts of 0..255 (channels, status and data bytes), each written as four bytes at once.
+struct TByte_Texts {
+    char text[256][4] = {};
+    std::uint8_t size[256] = {};
+    constexpr TByte_Texts() {
+        for (int v = 0; v < 256; ++v) {
+            int n = 0;
+            if (v >= 100) text[v][n++] = static_cast<char>('0' + v / 100);
+            if (v >= 10) text[v][n++] = static_cast<char>('0' + v / 10 % 10);
+            text[v][n++] = static_cast<char>('0' + v % 10);
+            size[v] = static_cast<std::uint8_t>(n);
+        }
+    }
+};
+constexpr TByte_Texts byte_texts;
+
+// `at` has room for four characters.
+char* put_byte(char* at, std::uint8_t value) {
+    std::memcpy(at, byte_texts.text[value], 4);
+    return at + byte_texts.size[value];
+}
+
+void append_number(std::string& out, int value) {
+    char digits[number_room];
+    out.append(digits, put_number(digits, value));
+}
+
+void append_channel_row(std::string& out, const TChannel_Bytes& bytes) {
+    char row[5 * number_room];
+    char* at = put_number(row, bytes.time);
+    *at++ = '\t';
+    at = put_byte(at, static_cast<std::uint8_t>((bytes.status & 0x0F) + 1));
+    *at++ = '\t';
+    at = put_byte(at, bytes.status);
+    *at++ = '\t';
+    at = (bytes.status & 0xF0) == midi_program_change ? put_byte(at, bytes.data1)
+                                                      : put_midi_note_text(at, bytes.data1);
+    *at++ = '\t';
+    at = put_byte(at, bytes.data2);
+    *at++ = '\t';
+    out.append(row, at);
 }
 
 } // namespace
@@ -50,12 +76,21 @@ void append_event_row(std::string& out, const TMIDI_Event& event) {
     out.push_back('\t');
     append_number(out, event.channel());
     out.push_back('\t');
-    if (append_channel_event(out, event)) return;
     for (const std::string& cell : {event.status_text(), event.byte1_text(), event.byte2_text()}) {
         out.append(cell);
         out.push_back('\t');
     }
     out.append(event.event_text());
+}
+
+void append_event_row(std::string& out, const TMIDI_Container& list, int i) {
+    // Notes and program changes are nearly every row: their texts come from the bytes the list
+    // keeps beside them, without visiting the event or making a string per cell.
+    const TChannel_Bytes bytes = list.channel_bytes(i);
+    if (bytes.size > 0)
+        append_channel_row(out, bytes);
+    else
+        append_event_row(out, *list.event_at(i));
 }
 
 void check_event_list_rows(int count) {
@@ -70,7 +105,7 @@ std::string event_list_text(const TMIDI_Container& list) {
     }
     text.push_back('\n');
     for (int i = 0; i < list.count(); ++i) {
-        append_event_row(text, *list.event_at(i));
+        append_event_row(text, list, i);
         text.push_back('\n');
     }
     return text;

@@ -18,6 +18,8 @@ TEvent_Row event_row(const TMIDI_Event& event);
 // The same row's cells joined by tabs, appended to `out` without a line end: each field formatted
 // once, straight into the text, for lists of a million rows.
 void append_event_row(std::string& out, const TMIDI_Event& event);
+// The row of the list's event i (0 <= i < count), the same text.
+void append_event_row(std::string& out, const TMIDI_Container& list, int i);
 
 // The window counts its rows in 16 bits: ERangeError when `count` rows would not fit.
 void check_event_list_rows(int count);

@@ -32,19 +32,20 @@ std::string cut_text(std::string_view text, std::size_t limit) {
 } // namespace
 
 std::string midi_note_text(int note) {
-    std::string text;
-    append_midi_note_text(text, note);
-    return text;
+    char text[16];
+    return std::string(text, put_midi_note_text(text, note));
 }
 
-void append_midi_note_text(std::string& out, int note) {
-    static const char* const names[12] = {"c", "c#", "d", "d#", "e", "f", "f#", "g", "g#", "a", "a#", "b"};
+char* put_midi_note_text(char* at, int note) {
+    static const char names[12][2] = {{'c'},      {'c', '#'}, {'d'},      {'d', '#'}, {'e'},      {'f'},
+                                      {'f', '#'}, {'g'},      {'g', '#'}, {'a'},      {'a', '#'}, {'b'}};
     if (note < 0) note = 0;
     const int octave = note / 12;
-    out.append(names[note % 12]);
-    if (octave == 0) return;
-    char digits[16];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, octave).ptr);
+    const char* name = names[note % 12];
+    *at++ = name[0];
+    if (name[1]) *at++ = name[1];
+    if (octave == 0) return at;
+    return std::to_chars(at, at + 11, octave).ptr;
 }
 
 int varlen_size(std::int32_t v) {

@@ -20,8 +20,9 @@ inline constexpr std::size_t meta_text_limit = 254;
 // The sharp spelling of a note number with its octave when above 0: 0 "c", 61 "c#5", 127 "g10".
 // The midi layer sits below the music model, so it spells notes itself for the event list.
 std::string midi_note_text(int note);
-// The same text appended to `out`, for lists of a million rows.
-void append_midi_note_text(std::string& out, int note);
+// The same text written at `at`, which has room for 13 characters, returning its end: for lists of a
+// million rows.
+char* put_midi_note_text(char* at, int note);
 
 // Appends v as a variable-length quantity (7 bits per byte, most significant group first) and
 // returns the number of bytes appended. v must not be negative.

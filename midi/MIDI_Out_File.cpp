@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <typeinfo>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -44,14 +44,36 @@ constexpr std::size_t end_of_track_size = 4;
 constexpr std::size_t chunk_header = 8;
 constexpr std::size_t max_varlen = 5;
 
-// A track body written through a pointer: room is made in large steps, never per byte.
-struct TTrack_Body {
-    std::string bytes;
-    std::size_t used = 0;
+char* put_varlen(char* at, std::int32_t v);
 
-    char* room_for(std::size_t n) {
-        if (used + n > bytes.size()) bytes.resize(std::max(2 * bytes.size(), used + n));
-        return bytes.data() + used;
+// A track body written through a pointer: room is made in large steps, never per byte, and never
+// cleared first.
+struct TTrack_Body {
+    std::unique_ptr<char[]> bytes;
+    char* at = nullptr;
+    char* end = nullptr;
+    std::int32_t last_time = 0;
+
+    std::size_t used() const { return bytes ? static_cast<std::size_t>(at - bytes.get()) : 0; }
+    void make_room(std::size_t n) {
+        if (static_cast<std::size_t>(end - at) >= n) return;
+        const std::size_t size =
+            std::max<std::size_t>(2 * static_cast<std::size_t>(end - bytes.get()), used() + n);
+        auto grown = std::make_unique_for_overwrite<char[]>(size);
+        const std::size_t kept = used();
+        if (kept) std::memcpy(grown.get(), bytes.get(), kept);
+        bytes = std::move(grown);
+        at = bytes.get() + kept;
+        end = bytes.get() + size;
+    }
+    // The time since the channel's event before, as a variable-length quantity.
+    void put_delta(std::int32_t time) {
+        const std::int32_t delta = time - last_time;
+        last_time = time;
+        if (delta < 0x80)
+            *at++ = static_cast<char>(delta);
+        else
+            at = put_varlen(at, delta);
     }
 };
 
@@ -65,30 +87,6 @@ char* put_varlen(char* at, std::int32_t v) {
         if (!(buffer & 0x80)) return at;
         buffer >>= 8;
     }
-}
-
-// Notes and program changes are nearly every event; their bytes come from the fields without the
-// three virtual calls that an event's own writer makes. The exact type is checked, since a subclass
-// could write other bytes.
-int fixed_size(const TMIDI_Event& event) {
-    const std::type_info& type = typeid(event);
-    if (type == typeid(TNote_On) || type == typeid(TNote_Off)) return 3;
-    if (type == typeid(TPatch)) return 2;
-    return -1;
-}
-
-// `size` is fixed_size(event).
-char* put_event(char* at, const TMIDI_Event& event, int size) {
-    if (size < 0) {
-        std::string bytes;
-        event.Write_Event(bytes);
-        std::memcpy(at, bytes.data(), bytes.size());
-        return at + bytes.size();
-    }
-    at[0] = static_cast<char>(event.kind() + event.channel() - 1);
-    at[1] = static_cast<char>(event.data1());
-    if (size == 3) at[2] = static_cast<char>(event.data2());
-    return at + size;
 }
 
 std::string tempo_track(const TMIDI_Container& list) {
@@ -117,19 +115,35 @@ std::string midi_file_bytes(const TMIDI_Container& list) {
     const int tracks = std::max(1, list.track_count());
     const std::size_t expected = static_cast<std::size_t>(list.count()) * 5 / static_cast<std::size_t>(tracks) + 64;
     std::array<TTrack_Body, 17> bodies;
-    std::array<std::int32_t, 17> last{};
     for (int c = 1; c <= 16; ++c) {
-        if (list.channel_used(c)) bodies[c].bytes.resize(expected);
+        if (list.channel_used(c)) bodies[c].make_room(expected);
     }
-    for (int i = 0; i < list.count(); ++i) {
-        const TMIDI_Event& event = *list.event_at(i);
-        const int c = event.channel();
-        TTrack_Body& body = bodies[c];
-        const int size = fixed_size(event);
-        char* at = body.room_for(max_varlen + static_cast<std::size_t>(size >= 0 ? size : event.Size()));
-        at = put_varlen(at, event.time() - last[c]);
-        last[c] = event.time();
-        body.used = static_cast<std::size_t>(put_event(at, event, size) - body.bytes.data());
+    const int count = list.count();
+    for (int i = 0; i < count; ++i) {
+        // Notes and program changes are nearly every event: their bytes sit beside them in the list.
+        const TChannel_Bytes bytes = list.channel_bytes(i);
+        if (bytes.size == 0) {
+            const TMIDI_Event& event = *list.event_at(i);
+            TTrack_Body& body = bodies[event.channel()];
+            const int size = event.Size();
+            std::string written;
+            event.Write_Event(written);
+            // A kind of event whose bytes disagree with its size must not write past the room.
+            body.make_room(max_varlen +
+                           std::max(written.size(), static_cast<std::size_t>(std::max(0, size))));
+            body.put_delta(bytes.time);
+            std::memcpy(body.at, written.data(), written.size());
+            body.at += written.size();
+            continue;
+        }
+        TTrack_Body& body = bodies[(bytes.status & 0x0F) + 1];
+        // Four bytes stored at once, of which the event's size count.
+        body.make_room(max_varlen + 4);
+        body.put_delta(bytes.time);
+        const std::uint32_t packed =
+            bytes.status | bytes.data1 << 8 | static_cast<std::uint32_t>(bytes.data2) << 16;
+        std::memcpy(body.at, &packed, 4);
+        body.at += bytes.size;
     }
 
     std::string out;
@@ -141,14 +155,14 @@ std::string midi_file_bytes(const TMIDI_Container& list) {
     write_track_chunk(out, tempo_track(list));
     std::size_t total = out.size();
     for (int c = 1; c <= 16; ++c) {
-        if (list.channel_used(c)) total += chunk_header + bodies[c].used + end_of_track_size;
+        if (list.channel_used(c)) total += chunk_header + bodies[c].used() + end_of_track_size;
     }
     out.reserve(total);
     for (int c = 1; c <= 16; ++c) {
         if (!list.channel_used(c)) continue;
         out.append("MTrk");
-        write_32(out, static_cast<std::uint32_t>(bodies[c].used + end_of_track_size));
-        out.append(bodies[c].bytes.data(), bodies[c].used);
+        write_32(out, static_cast<std::uint32_t>(bodies[c].used() + end_of_track_size));
+        out.append(bodies[c].bytes.get(), bodies[c].used());
         out.append(end_of_track, end_of_track_size);
     }
     return out;

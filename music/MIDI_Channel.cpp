@@ -135,6 +135,9 @@ void TMIDI_Channel::generate_channel(std::int32_t end_time, TMIDI_Container& eve
 
     if (patch_ > 127) throw ERangeError(range_check_error_text);
     events.insert_channel_start(number_, patch_, patch_names()[patch_], name_);
+    if (record)
+        record->add_source({number_, name_, notes.vector_name(), notes.settings.dimension,
+                            duration.vector_name(), time.vector_name()});
 
     // Without a time vector only the durations move the onset. When a whole period of the duration
     // vector (or the fixed default) leaves it where it was, it will never move again: the channel ends.
@@ -159,15 +162,11 @@ void TMIDI_Channel::generate_channel(std::int32_t end_time, TMIDI_Container& eve
         if (time.vector) t = time.mapped(i, t_min, t_range, t_max);
         if (t > end) t = end;
 
-        auto note_on = std::make_unique<TNote_On>(t, number_, note, velocity);
-        if (record)
-            record->add(note_on.get(), {number_, name_, notes.vector_name(), notes.settings.dimension,
-                                        notes.vector->wrapped_index(i), raw, note, MIDI_to_note(note),
-                                        note_on->byte2(), duration.vector_name(), time.vector_name()});
-        events.insert_after_equals(std::move(note_on));
+        const int listed = events.insert_after_equals<TNote_On>(t, number_, note, velocity);
+        if (record) record->add(events.event_at(listed), notes.vector->wrapped_index(i), raw);
         std::int32_t off = checked_add(t, dur);
         if (off > end) off = end;
-        events.insert_after_equals(std::make_unique<TNote_Off>(off, number_, note));
+        events.insert_after_equals<TNote_Off>(off, number_, note);
 
         if (time.vector) {
             more = time.vector->get_size() > i;

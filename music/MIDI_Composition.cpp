@@ -80,8 +80,8 @@ bool TMIDI_Composition::generate_music(std::int32_t end_time, TMIDI_Container& e
     if (music)
         for (const auto& c : channels_)
             c->generate_channel(end_time, events, record);
-    events.insert_before_equals(
-        std::make_unique<TMeta_Text_Event>(0, 1, meta_copyright, copyright_text(year, user_name, company)));
+    events.insert_before_equals<TMeta_Text_Event>(0, 1, meta_copyright,
+                                                  copyright_text(year, user_name, company));
     return music;
 }
 

@@ -4,8 +4,9 @@
 // piano roll shows it when the pointer rests on a note; velutone-cli prints it for scripts.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 class TMIDI_Event;
 
@@ -25,16 +26,47 @@ struct TNote_Provenance {
     std::string onset_vector;
 };
 
+// What every note of one channel's generation shares.
+struct TNote_Source {
+    int channel = 0;
+    std::string channel_name;
+    std::string pitch_vector;
+    int pitch_dimension = 1;
+    std::string duration_vector;
+    std::string onset_vector;
+    bool operator==(const TNote_Source&) const = default;
+};
+
+// A piece has up to a million notes: each keeps only its element and value, beside the source it
+// shares with its channel; the note, its name and the velocity are read back from the event.
+// UI thread only.
 class TGeneration_Record {
 public:
-    void clear() { records_.clear(); }
-    // note_on is the event as it sits in the event list, which owns it.
-    void add(const TMIDI_Event* note_on, TNote_Provenance provenance);
-    const TNote_Provenance* find(const TMIDI_Event* note_on) const;
-    int count() const { return static_cast<int>(records_.size()); }
+    void clear();
+    // The notes added next come from `source`.
+    void add_source(TNote_Source source);
+    // note_on is the event as it sits in the event list, which owns it; a second record for the
+    // same event replaces the first.
+    void add(const TMIDI_Event* note_on, std::int32_t element, long double raw_value);
+    // The same from a whole record, whose note, note name and velocity are the event's own.
+    void add(const TMIDI_Event* note_on, const TNote_Provenance& provenance);
+    std::optional<TNote_Provenance> find(const TMIDI_Event* note_on) const;
+    int count() const;
 
 private:
-    std::unordered_map<const TMIDI_Event*, TNote_Provenance> records_;
+    void sort_notes() const;
+    struct TNote {
+        long double raw_value;
+        const TMIDI_Event* note_on;
+        std::int32_t element;
+        std::uint32_t source;
+        std::uint32_t order;
+    };
+    std::vector<TNote_Source> sources_;
+    // In the order added until the first look-up, then by event (and order added), which the
+    // look-ups search: sorting once costs less than keeping a map through generation.
+    mutable std::vector<TNote> notes_;
+    mutable bool sorted_ = true;
 };
 
 // The extra columns of `velutone-cli events --provenance`.

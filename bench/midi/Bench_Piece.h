@@ -17,12 +17,11 @@ inline void generate(TMIDI_Container& list, const std::vector<int>& pattern) {
         for (std::int32_t t = 0;;) {
             const std::int32_t off = std::min(t + pattern[k++ % pattern.size()], piece_end);
             const int note = 36 + (t * 7 + channel) % 60;
-            list.insert_after_equals(std::make_unique<TNote_On>(t, channel, note, 96));
-            list.insert_after_equals(std::make_unique<TNote_Off>(off, channel, note));
+            list.insert_after_equals<TNote_On>(t, channel, note, 96);
+            list.insert_after_equals<TNote_Off>(off, channel, note);
             if (t >= piece_end) break;
             t = off;
         }
     }
-    list.insert_before_equals(
-        std::make_unique<TMeta_Text_Event>(0, 1, meta_copyright, "Copyright (c) 2026: bench"));
+    list.insert_before_equals<TMeta_Text_Event>(0, 1, meta_copyright, "Copyright (c) 2026: bench");
 }

@@ -27,7 +27,7 @@ void in_blocks(std::FILE* out, const TMIDI_Container& list) {
     std::string lines;
     lines.reserve(block + 1024);
     for (int i = 0; i < list.count(); ++i) {
-        append_event_row(lines, *list.event_at(i));
+        append_event_row(lines, list, i);
         lines.push_back('\n');
         if (lines.size() >= block) std::fwrite(lines.data(), 1, lines.size(), out), lines.clear();
     }
@@ -56,7 +56,7 @@ int main() {
     lines.reserve(static_cast<std::size_t>(list.count()));
     for (int i = 0; i < list.count(); ++i) {
         lines.emplace_back();
-        append_event_row(lines.back(), *list.event_at(i));
+        append_event_row(lines.back(), list, i);
     }
     std::FILE* out = std::fopen("/dev/null", "w");
     if (!out) throw std::runtime_error("cannot open /dev/null");

@@ -17,7 +17,10 @@
 
 namespace {
 
-using TCompiled = long double (*)(long double a, long double b, long double x, long double y, long double z);
+// The arguments are doubles, as the parser's variables are: 80-bit arguments would be passed through
+// memory, and reloading an 80-bit store stalls, which would charge the floor with a cost that is not
+// the arithmetic's.
+using TCompiled = long double (*)(double a, double b, double x, double y, double z);
 
 struct TFormula {
     const char* ours;
@@ -25,18 +28,20 @@ struct TFormula {
     TCompiled compiled;
 };
 
+using LD = long double;
+
 constexpr TFormula formulas[] = {
     {"1-A*X^2+Y", "1-A*X^2+Y",
-     [](long double a, long double, long double x, long double y, long double) { return 1 - a * (x * x) + y; }},
+     [](double a, double, double x, double y, double) { return 1 - a * (LD(x) * x) + y; }},
     {"X*SIN(Y)+Z^2", "X*sin(Y)+Z^2",
-     [](long double, long double, long double x, long double y, long double z) { return x * std::sin(y) + z * z; }},
+     [](double, double, double x, double y, double z) { return LD(x) * std::sin(LD(y)) + LD(z) * z; }},
     {"SIN(A*Y)-COS(B*X)+X*Y/2", "sin(A*Y)-cos(B*X)+X*Y/2",
-     [](long double a, long double b, long double x, long double y, long double) {
-         return std::sin(a * y) - std::cos(b * x) + x * y / 2;
+     [](double a, double b, double x, double y, double) {
+         return std::sin(LD(a) * y) - std::cos(LD(b) * x) + LD(x) * y / 2;
      }},
     {"SQRT(X*X+Y*Y)+EXP(-Z)*A-B", "sqrt(X*X+Y*Y)+exp(-Z)*A-B",
-     [](long double a, long double b, long double x, long double y, long double z) {
-         return std::sqrt(x * x + y * y) + std::exp(-z) * a - b;
+     [](double a, double b, double x, double y, double z) {
+         return std::sqrt(LD(x) * x + LD(y) * y) + std::exp(-LD(z)) * a - b;
      }},
 };
 

@@ -312,6 +312,23 @@ TEST_F(Workspace_Core_Test, ComposeWithoutNotesSaysSorry) {
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 
+// Composing keeps a record per note for the piano roll unless told not to; a record left from an
+// earlier piece must never outlive it.
+TEST_F(Workspace_Core_Test, ComposeKeepsWhereNotesCameFromUnlessSwitchedOff) {
+    add_music();
+    ASSERT_TRUE(workspace->compose());
+    const int notes = workspace->provenance().count();
+    EXPECT_GT(notes, 0);
+    workspace->set_keep_provenance(false);
+    workspace->set_regenerate();
+    ASSERT_TRUE(workspace->compose());
+    EXPECT_EQ(workspace->provenance().count(), 0);
+    workspace->set_keep_provenance(true);
+    workspace->set_regenerate();
+    ASSERT_TRUE(workspace->compose());
+    EXPECT_EQ(workspace->provenance().count(), notes);
+}
+
 TEST_F(Workspace_Core_Test, PatchNamesFromTheFile) {
     write_program_file("three.ini", "Piano\nOrgan  \r\n Flute");
     workspace->load_patch_names(path("three.ini"));

@@ -2,8 +2,9 @@
 """Plays projects with velutone-cli on real JACK MIDI ports (JACK's dummy back end, no sound card
 needed): the receiving end must get exactly the program and note bytes of the piece, in order; a
 receiver or a server that goes away while playing must end the play with a message and exit status 1,
-never a crash; a closed terminal (SIGHUP) must silence every channel as Stop does."""
-import os, shutil, signal, subprocess, sys, tempfile, time
+never a crash; a closed terminal (SIGHUP) must silence every channel as Stop does; the built-in
+synthesizer, playing through JACK, must be heard."""
+import array, os, shutil, signal, subprocess, sys, tempfile, time, wave
 
 cli, project = sys.argv[1], sys.argv[2]
 for tool in ("jackd", "jack_midi_dump", "jack_lsp"):
@@ -177,14 +178,36 @@ def check_hangup_silences():
         assert silenced == set(range(16)), f"all notes off reached channels {sorted(silenced)}"
 
 
+def loudest_sample(path):
+    with wave.open(path) as recording:
+        assert recording.getsampwidth() == 2, "jack_rec wrote other than 16-bit samples"
+        samples = array.array("h", recording.readframes(recording.getnframes()))
+    return max((abs(s) for s in samples), default=0)
+
+
+synth_peak = None
+
+
 def synth_plays_through_jack():
+    """True when the synthesizer's audio output is JACK; what it played is recorded for synth_sounds."""
+    global synth_peak
     with Server():
         played = start_play("Velutone synthesizer")
         time.sleep(1.5)
         through_jack = any(line.startswith("fluidsynth") for line in jack_ports().splitlines())
+        if through_jack and shutil.which("jack_rec"):
+            recording = os.path.join(work, "synth.wav")
+            subprocess.run(["jack_rec", "-f", recording, "-d", "1", "-b", "16", "fluidsynth:left",
+                            "fluidsynth:right"], env=env, capture_output=True, timeout=20)
+            synth_peak = loudest_sample(recording) if os.path.exists(recording) else 0
         played.send_signal(signal.SIGINT)
         finish(played)
         return through_jack
+
+
+def check_synth_sounds():
+    # Instruments are read from the SoundFont as channels need them: a channel left silent shows here.
+    assert synth_peak > 100, f"the synthesizer's output peaked at {synth_peak} of 32767"
 
 
 failed = 0
@@ -200,6 +223,8 @@ try:
     if synth_plays_through_jack():
         cases.append(("the server goes away under the synthesizer", lambda: check_something_goes_away(
             "Velutone synthesizer", lambda server: server.stop_server(), "The JACK server has stopped")))
+        if synth_peak is not None:
+            cases.append(("the synthesizer sounds through JACK", check_synth_sounds))
     else:
         print("the synthesizer found another audio output than JACK: its server case is left out")
     for name, check in cases:

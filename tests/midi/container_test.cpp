@@ -323,6 +323,75 @@ TEST(MIDI_Container, channel_flags_count_meta_only_channels_and_clear_resets_eve
     EXPECT_EQ(ids(list), (std::vector<int>{2, 1, 3}));
 }
 
+// A note whose bytes differ from its fields: the list must not read its bytes off the fields.
+struct TAccented_Note : TNote_On {
+    TAccented_Note(std::int32_t time) : TNote_On(time, 2, 60, 10) {}
+    std::uint8_t byte2() const override { return 127; }
+};
+
+TEST(MIDI_Container, notes_and_program_changes_keep_their_bytes_beside_them_however_they_came) {
+    TMIDI_Container list;
+    list.insert_after_equals<TNote_On>(1, 3, 61, 100);
+    list.insert_after_equals<TNote_Off>(2, 16, 127);
+    list.insert_after_equals<TPatch>(3, 10, 5);
+    list.insert_after_equals<TMeta_Text_Event>(4, 1, meta_track_name, "name");
+    list.insert_after_equals<TMeta_Event>(5, 1, meta_copyright);
+    list.insert_after_equals<TAccented_Note>(6);
+    list.insert_after_equals(std::make_unique<TNote_On>(7, 1, 0, 1));
+    list.insert_after_equals(std::make_unique<TPatch>(8, 1, 127));
+    list.insert_after_equals(std::make_unique<TMeta_Text_Event>(9, 2, meta_instrument_name, "organ"));
+    list.insert_after_equals(std::make_unique<TAccented_Note>(10));
+    const bool beside[] = {true, true, true, false, false, false, true, true, false, false};
+    ASSERT_EQ(list.count(), static_cast<int>(std::size(beside)));
+    for (int i = 0; i < list.count(); ++i) {
+        SCOPED_TRACE(i);
+        const TMIDI_Event& event = *list.event_at(i);
+        const TChannel_Bytes bytes = list.channel_bytes(i);
+        EXPECT_EQ(bytes.time, event.time());
+        if (!beside[i]) {
+            EXPECT_EQ(bytes.size, 0);
+            continue;
+        }
+        EXPECT_EQ(bytes.size, event.Size());
+        std::string written;
+        event.Write_Event(written);
+        std::string kept{static_cast<char>(bytes.status), static_cast<char>(bytes.data1),
+                         static_cast<char>(bytes.data2)};
+        EXPECT_EQ(kept.substr(0, bytes.size), written);
+    }
+}
+
+// Clearing rewinds the list's storage instead of freeing it: a piece generated again, larger or
+// smaller, over storage that held another must come out as it does in a fresh list.
+TEST(MIDI_Container, generating_again_after_clearing_gives_what_a_fresh_list_gives) {
+    auto piece = [](int channels, int notes) {
+        std::vector<TChannel_Notes> result;
+        for (int c = 1; c <= channels; ++c) {
+            TChannel_Notes channel{c, c, {}};
+            for (int k = 0; k < notes; ++k)
+                channel.notes.push_back({k * 2, k * 2 + 1 + (k + c) % 3});
+            result.push_back(channel);
+        }
+        return result;
+    };
+    // The large piece fills several storage blocks.
+    const std::vector<TChannel_Notes> pieces[] = {piece(3, 50), piece(16, 4000), piece(2, 10),
+                                                  piece(16, 4000)};
+    TMIDI_Container reused;
+    for (const auto& p : pieces) {
+        reused.clear_events();
+        generate(reused, p);
+        TMIDI_Container fresh;
+        generate(fresh, p);
+        ASSERT_EQ(describe(reused), describe(fresh));
+        EXPECT_EQ(reused.track_count(), fresh.track_count());
+        for (int i = 0; i < fresh.count(); ++i) {
+            ASSERT_EQ(reused.channel_bytes(i).status, fresh.channel_bytes(i).status) << i;
+            ASSERT_EQ(reused.event_at(i)->data1(), fresh.event_at(i)->data1()) << i;
+        }
+    }
+}
+
 TEST(MIDI_Container, meter_and_tempo_are_range_checked) {
     TMIDI_Container list;
     EXPECT_EQ(list.get_meter().beats, 4);

@@ -186,12 +186,26 @@ TEST(Event_Rows, a_row_of_text_joins_the_window_cells) {
         std::make_unique<TMeta_Event>(1, 4, meta_copyright),
         std::make_unique<TLoud_Note>(),
     };
-    for (const auto& event : events) {
-        const TEvent_Row row = event_row(*event);
+    // The list's rows read notes from the bytes it keeps beside them; both ways must agree with the
+    // cells, for events the list built and for events handed to it.
+    TMIDI_Container list;
+    for (auto& event : events)
+        list.insert_after_equals(std::move(event));
+    list.insert_after_equals<TNote_On>(0, 2, 0, 127);
+    list.insert_after_equals<TPatch>(0, 16, 0);
+    list.insert_after_equals<TMeta_Text_Event>(0, 1, meta_copyright, "(c)");
+    list.insert_after_equals<TLoud_Note>();
+    for (int i = 0; i < list.count(); ++i) {
+        const TMIDI_Event& event = *list.event_at(i);
+        const TEvent_Row row = event_row(event);
+        const std::string cells = row.time + "\t" + row.channel + "\t" + row.event + "\t" + row.byte1 + "\t" +
+                                  row.byte2 + "\t" + row.text;
         std::string text = "before:";
-        append_event_row(text, *event);
-        EXPECT_EQ(text, "before:" + row.time + "\t" + row.channel + "\t" + row.event + "\t" + row.byte1 +
-                            "\t" + row.byte2 + "\t" + row.text);
+        append_event_row(text, event);
+        EXPECT_EQ(text, "before:" + cells);
+        text = "before:";
+        append_event_row(text, list, i);
+        EXPECT_EQ(text, "before:" + cells);
     }
 }
 

@@ -139,6 +139,23 @@ TEST(MIDI_Out_File, deltas_follow_the_list_per_channel) {
         std::string::npos);
 }
 
+// The writer takes the bytes of plain notes from the list, but a kind of its own writes its own.
+TEST(MIDI_Out_File, an_event_kind_of_its_own_writes_its_own_bytes) {
+    struct TAccented_Note : TNote_On {
+        TAccented_Note() : TNote_On(0, 1, 60, 10) {}
+        int Write_Event(std::string& bytes) const override {
+            bytes.append("\x90\x3C\x7F", 3);
+            return 3;
+        }
+    };
+    TMIDI_Container list;
+    list.insert_after_equals<TNote_On>(0, 1, 62, 10);
+    list.insert_after_equals<TAccented_Note>();
+    list.insert_after_equals(std::make_unique<TAccented_Note>());
+    EXPECT_NE(hex(midi_file_bytes(list)).find("00 00 00 10 00 90 3E 0A 00 90 3C 7F 00 90 3C 7F 00 FF 2F 00"),
+              std::string::npos);
+}
+
 TEST(MIDI_Out_File, written_piece_reads_back_as_format_one) {
     TMIDI_Container list;
     list.set_meter(6, 3);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -29,8 +30,8 @@ protected:
                 piece.channel(c).set_vector(kind, nullptr);
     }
     // The note-ons of channel c in list order, each with its record.
-    std::vector<std::pair<const TMIDI_Event*, const TNote_Provenance*>> note_ons(int c) const {
-        std::vector<std::pair<const TMIDI_Event*, const TNote_Provenance*>> result;
+    std::vector<std::pair<const TMIDI_Event*, std::optional<TNote_Provenance>>> note_ons(int c) const {
+        std::vector<std::pair<const TMIDI_Event*, std::optional<TNote_Provenance>>> result;
         for (int i = 0; i < events.count(); ++i) {
             const TMIDI_Event* e = events.event_at(i);
             if (e->channel() == c && e->kind() == midi_note_on && e->status_byte() != 0xFF)
@@ -59,7 +60,7 @@ TEST_F(Provenance_Test, EveryNoteOnKnowsTheElementAndValueThatGaveItsPitch) {
     const auto first = note_ons(1);
     ASSERT_EQ(first.size(), 13u);
     for (const auto& [event, provenance] : first)
-        ASSERT_NE(provenance, nullptr) << event->time();
+        ASSERT_TRUE(provenance) << event->time();
     const TNote_Provenance& twelfth = *first[11].second;
     EXPECT_EQ(first[11].first->time(), 44);
     EXPECT_EQ(twelfth.channel, 1);
@@ -81,8 +82,8 @@ TEST_F(Provenance_Test, EveryNoteOnKnowsTheElementAndValueThatGaveItsPitch) {
     const long double values[] = {5, 0, 5};
     const char* names[] = {"c8", "c3", "c8"};
     for (size_t k = 0; k < second.size(); ++k) {
-        const TNote_Provenance* p = second[k].second;
-        ASSERT_NE(p, nullptr) << k;
+        const std::optional<TNote_Provenance>& p = second[k].second;
+        ASSERT_TRUE(p) << k;
         EXPECT_EQ(p->channel_name, "Bells");
         EXPECT_EQ(p->element, elements[k]) << k;
         EXPECT_EQ(p->raw_value, values[k]) << k;
@@ -92,7 +93,7 @@ TEST_F(Provenance_Test, EveryNoteOnKnowsTheElementAndValueThatGaveItsPitch) {
         EXPECT_EQ(p->onset_vector, "onsets");
     }
     EXPECT_EQ(record.count(), 16);
-    EXPECT_EQ(provenance_columns_text(second[1].second), "tune (Y)\t2\t0\tc3\t96\tlengths\tonsets");
+    EXPECT_EQ(provenance_columns_text(&*second[1].second), "tune (Y)\t2\t0\tc3\t96\tlengths\tonsets");
     EXPECT_EQ(provenance_columns_text(nullptr), "\t\t\t\t\t\t");
 }
 
@@ -104,3 +105,33 @@ TEST_F(Provenance_Test, KeepingRecordsLeavesTheEventListAsItWas) {
 }
 
 } // namespace
+
+// Records are kept per channel source and sorted on the first look-up; the note, its name and the
+// velocity are read from the event itself.
+TEST(Generation_Record, FindsEachNoteOnsRecordAndTheLastOneWins) {
+    const TNote_On low(0, 1, 48, 90), high(4, 1, 72, 100), other(0, 2, 60, 50), unrecorded(8, 1, 60, 1);
+    TGeneration_Record record;
+    record.add_source({1, "Piano", "waves", dimension_x, "", ""});
+    record.add(&high, 7, 0.5L);
+    record.add(&low, 3, -1);
+    record.add_source({2, "Bells", "noise", dimension_y, "lengths", "onsets"});
+    record.add(&other, 1, 2);
+    record.add(&low, 9, 4);
+    EXPECT_EQ(record.count(), 3);
+    EXPECT_FALSE(record.find(&unrecorded));
+
+    const std::optional<TNote_Provenance> first = record.find(&high);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(provenance_columns_text(&*first), "waves (X)\t7\t0.5\tc6\t100\t\t");
+    EXPECT_EQ(first->channel_name, "Piano");
+    const std::optional<TNote_Provenance> again = record.find(&low);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(provenance_columns_text(&*again), "noise (Y)\t9\t4\tc4\t90\tlengths\tonsets");
+    EXPECT_EQ(again->channel, 2);
+
+    record.add(&unrecorded, 1, 1);
+    EXPECT_TRUE(record.find(&unrecorded));
+    record.clear();
+    EXPECT_EQ(record.count(), 0);
+    EXPECT_FALSE(record.find(&high));
+}

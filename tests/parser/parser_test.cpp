@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 
 namespace {
@@ -309,6 +312,37 @@ TEST(Parser, a_fault_does_not_spill_into_the_next_evaluation) {
     EXPECT_EQ(sound.value(), 8);
     faulty.set_variable('Y', 16);
     EXPECT_EQ(faulty.value(), 4);
+}
+
+// Flags left raised by arithmetic before the evaluation, in the x87 unit or in SSE, must neither be
+// reported as the formula's fault nor make a formula with RND draw twice; they are gone afterwards.
+TEST(Parser, flags_raised_before_an_evaluation_are_not_its_fault) {
+    const auto raise_x87 = [] {
+        volatile long double huge = std::numeric_limits<long double>::max();
+        huge = huge * huge;
+    };
+    const auto raise_sse = [] {
+        volatile double zero = 0;
+        zero = 1 / zero;
+    };
+    for (const auto& raise_stale_flag : {std::function<void()>(raise_x87), std::function<void()>(raise_sse)}) {
+        TParser parser = parser_with_variables();
+        parser.set_expression("X+1");
+        raise_stale_flag();
+        ASSERT_NE(std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO), 0);
+        EXPECT_EQ(parser.value(), 8);
+        EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID), 0);
+
+        parser.set_expression("LN(0)");
+        raise_stale_flag();
+        EXPECT_THROW(parser.value(), EZeroDivide);
+
+        parser.set_expression("RND(100)");
+        random_set_state(0x80000000u);
+        raise_stale_flag();
+        EXPECT_EQ(parser.value(), 50);
+        EXPECT_EQ(random_state(), 0x80000001u);
+    }
 }
 
 TEST(Parser, without_an_expression_the_value_is_zero) {

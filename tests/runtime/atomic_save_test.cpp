@@ -126,7 +126,9 @@ TEST_F(Atomic_Save, PermissionsAreThoseOfTheShell) {
     const uid_t saver = root ? 65534 : ::geteuid();
     const uid_t stranger = root ? 0 : ::geteuid();
     auto own = [&](const fs::path& path, uid_t owner) {
-        if (root) ASSERT_EQ(::lchown(path.c_str(), owner, owner == 0 ? 0 : 65534), 0);
+        if (root) {
+            ASSERT_EQ(::lchown(path.c_str(), owner, owner == 0 ? 0 : 65534), 0);
+        }
     };
     struct Case {
         const char* name;

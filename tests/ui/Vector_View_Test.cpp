@@ -1,6 +1,8 @@
 #include "Window_Fixture.h"
 
 #include "Data_Vector.h"
+#include "Random.h"
+#include "Vector_Info.h"
 #include "Vector_Kinds.h"
 
 #include <QAction>
@@ -8,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -309,6 +312,81 @@ TEST_F(Vector_View_Test, PaletteFollowsTheKindsTableInPageOrder) {
     ASSERT_EQ(static_cast<int>(pages.size()), palette.count());
     for (int i = 0; i < palette.count(); ++i)
         EXPECT_EQ(palette.tabText(i).toStdString(), pages[static_cast<size_t>(i)]);
+}
+
+TEST_F(Vector_View_Test, PalettePicturesAreDrawnWhenTheirPageIsFirstShownAndLookAsIfDrawnAtOnce) {
+    const int edge = vector_info().icon_size;
+    // Everything the buttons' icons are asked for: both ratios of a dense screen, every mode a tool
+    // button paints in.
+    auto same_pixmaps = [edge](const QIcon& shown, const QIcon& eager) {
+        for (qreal ratio : {1.0, 2.0})
+            for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active}) {
+                const QPixmap got = shown.pixmap(QSize(edge, edge), ratio, mode);
+                const QPixmap want = eager.pixmap(QSize(edge, edge), ratio, mode);
+                if (got.devicePixelRatio() != want.devicePixelRatio() || got.toImage() != want.toImage())
+                    return false;
+            }
+        return true;
+    };
+    auto pages_drawn = [](const TVector_Choice& palette) {
+        std::vector<bool> drawn;
+        for (int i = 0; i < palette.count(); ++i)
+            drawn.push_back(palette.page_drawn(i));
+        return drawn;
+    };
+    random_set_state(4321);
+    TVector_Choice palette;
+    ASSERT_GE(palette.count(), 3);
+    const std::vector<bool> none(static_cast<size_t>(palette.count()), false);
+    EXPECT_EQ(pages_drawn(palette), none);
+    palette.show();
+    std::vector<bool> expected = none;
+    expected[0] = true;
+    EXPECT_EQ(pages_drawn(palette), expected);
+    // Out of page order: the Julia IIM sample on page 1 draws random numbers.
+    palette.setCurrentIndex(2);
+    palette.setCurrentIndex(1);
+    expected[1] = expected[2] = true;
+    EXPECT_EQ(pages_drawn(palette), expected);
+
+    // Shown pages carry the drawn icons, hidden ones stand-ins that draw when asked: all look as if
+    // drawn in page order when the palette was built.
+    std::uint32_t eager_random_state = 4321;
+    for (const auto& entry : palette_buttons()) {
+        QToolButton* button = palette.button(entry.hint);
+        if (!button) continue;
+        SCOPED_TRACE(entry.hint);
+        const QIcon eager(palette_picture(entry, edge, palette.devicePixelRatioF(), eager_random_state));
+        ASSERT_FALSE(eager.isNull());
+        EXPECT_TRUE(same_pixmaps(button->icon(), eager));
+    }
+}
+
+TEST_F(Vector_View_Test, DrawingThePalettePicturesLeavesTheRandomSequenceAlone) {
+    // Julia IIM and the random initialisations of the complex maps draw random numbers for their
+    // samples; the next random vector must not depend on which pages were looked at.
+    TVector_Choice palette;
+    random_set_state(12345);
+    palette.show();
+    for (int i = 0; i < palette.count(); ++i)
+        palette.setCurrentIndex(i);
+    ASSERT_TRUE(palette.page_drawn(palette.count() - 1));
+    EXPECT_EQ(random_state(), 12345u);
+}
+
+TEST_F(Vector_View_Test, LargePalettePicturesAreDrawnWithoutHandlingEvents) {
+    // On a dense screen the samples are large enough to let the window breathe while they are drawn,
+    // and they are drawn inside the buttons' paint: handled input would paint them again in there.
+    TRecording_User_Interface recording;
+    TScoped_User_Interface scope(recording);
+    std::uint32_t random_state = 1;
+    int drawn = 0;
+    for (const auto& entry : palette_buttons())
+        if (find_vector_kind(entry.type_word) && !palette_picture(entry, 64, 2.0, random_state).isNull())
+            ++drawn;
+    EXPECT_GT(drawn, 20);
+    EXPECT_EQ(recording.process_events_calls, 0);
+    EXPECT_EQ(&user_interface(), &recording);
 }
 
 TEST_F(Vector_View_Test, PaletteWithoutAListRefusesTheVector) {

@@ -50,6 +50,20 @@ protected:
 
 } // namespace
 
+TEST_F(Wizard_Test, AtStartTheWizardOpensOnceTheMainWindowHasBeenDrawn) {
+    close_window();
+    open_window({}, false);
+    windows->show_wizard_at_start(false);
+    // The main window a user waits for is drawn first; the wizard is not even built before.
+    EXPECT_EQ(main->findChild<TWizard*>(), nullptr);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+        TWizard* wizard = main->findChild<TWizard*>();
+        return wizard && wizard->isVisible();
+    }));
+}
+
 TEST_F(Wizard_Test, TheChannelPageOffersOnlyChannelsWithoutNotes) {
     TVector* henon = click_palette("Henon fractal");
     bind_notes(1, henon);

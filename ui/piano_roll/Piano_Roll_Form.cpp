@@ -175,7 +175,7 @@ QString TPiano_Roll_Form::note_hint_at(int x, int y) const {
     const TNote_Bar& bar = bars_[static_cast<size_t>(k)];
     const TMIDI_Event* event = events_.event_at(bar.event);
     if (!event) return {};
-    if (const TNote_Provenance* p = record_ ? record_->find(event) : nullptr)
+    if (const std::optional<TNote_Provenance> p = record_ ? record_->find(event) : std::nullopt)
         return QString::fromStdString(provenance_hint(*p));
     return QString("Channel %1: %2, velocity %3")
         .arg(event->channel())

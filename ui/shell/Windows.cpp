@@ -46,6 +46,32 @@ private:
     std::function<bool(QObject*, QEvent*)> filter_;
 };
 
+// Runs a function once, after the window's first paint has been handed to the screen.
+class TAfter_First_Paint : public QObject {
+public:
+    TAfter_First_Paint(QWidget* window, std::function<void()> then)
+        : QObject(window), then_(std::move(then)) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Paint || queued_) return false;
+        queued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const std::function<void()> then = std::move(then_);
+                deleteLater();
+                then();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+    bool queued_ = false;
+};
+
 } // namespace
 #include "Window_Messages.h"
 
@@ -95,12 +121,17 @@ void TWindows::start(const std::string& project, bool play) {
     main_->start(project, play);
 }
 
-void TWindows::show_splash(bool project_named) {
-    TGlobal& settings = main_->settings();
-    const std::string music = splash_music_file(settings.splash_music(), settings.program_dir(), project_named);
-    splash_ = std::make_unique<TSplash_Screen>(music, find_soundfont());
-    splash_->show();
+std::unique_ptr<TSplash_Screen> TWindows::show_splash(TGlobal& settings, bool project_named) {
+    const std::string music =
+        splash_music_file(settings.splash_music(), settings.program_dir(), project_named);
+    auto splash = std::make_unique<TSplash_Screen>(music, find_soundfont());
+    splash->show();
     QCoreApplication::processEvents();
+    return splash;
+}
+
+void TWindows::adopt_splash(std::unique_ptr<TSplash_Screen> splash, bool project_named) {
+    splash_ = std::move(splash);
     // The piece named at start begins to play when the main window is first activated: the splash
     // makes way for it then.
     if (project_named)
@@ -111,9 +142,13 @@ void TWindows::show_splash(bool project_named) {
 }
 
 void TWindows::show_wizard_at_start(bool project_named) {
-    wizard().start_up(project_named);
-    // The splash stays in front until its music ends.
-    if (splash_ && splash_->isVisible()) splash_->raise();
+    // Built once the main window is on screen, so that the window a user waits for is not held up by
+    // one that opens over it.
+    new TAfter_First_Paint(main_.get(), [this, project_named] {
+        wizard().start_up(project_named);
+        // The splash stays in front until its music ends.
+        if (splash_ && splash_->isVisible()) splash_->raise();
+    });
 }
 
 TWizard& TWindows::wizard() {

@@ -36,10 +36,11 @@ public:
     TMain& main() { return *main_; }
     // The workspace's start-up and the project named at start; see TMain::start.
     void start(const std::string& project, bool play);
-    // The greeting of a started program (not of screenshots and tests): the splash before the
-    // workspace starts, with music unless a project was named; the wizard after, when the settings
-    // say so.
-    void show_splash(bool project_named);
+    // The greeting of a started program (not of screenshots and tests): the splash, shown before the
+    // main window is built and handed to the windows once they exist, with music unless a project was
+    // named; the wizard after, when the settings say so, once the main window has been drawn.
+    static std::unique_ptr<TSplash_Screen> show_splash(TGlobal& settings, bool project_named);
+    void adopt_splash(std::unique_ptr<TSplash_Screen> splash, bool project_named);
     void show_wizard_at_start(bool project_named);
 
     // The window that --show names ("NAME" or "NAME:ARGUMENT"), shown and ready to be drawn; nullptr

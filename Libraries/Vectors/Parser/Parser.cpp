@@ -3,6 +3,7 @@
 #include "Float_Check.h"
 #include "Random.h"
 
+#include <algorithm>
 #include <array>
 #include <cfenv>
 #include <charconv>
@@ -189,6 +190,11 @@ void clear_faults() {
     }
 }
 
+// Finishes the arithmetic that computes value before the flags are read after it.
+void settle(long double& value) {
+    __asm__ volatile("" : "+t"(value));
+}
+
 bool faulted() {
     unsigned short status;
     unsigned control;
@@ -200,6 +206,11 @@ bool faulted() {
 void clear_faults() {
     clear_float_faults();
 }
+void settle(long double& value) {
+    volatile long double stored = value;
+    value = stored;
+}
+
 bool faulted() {
     return std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0;
 }
@@ -220,6 +231,16 @@ long double integer_divide(long double a, long double b, bool remainder) {
     // The one quotient that does not fit 64 bits; its remainder is 0.
     if (divisor == -1) return remainder ? 0.0L : -static_cast<long double>(dividend);
     return static_cast<long double>(remainder ? dividend % divisor : dividend / divisor);
+}
+
+// checked_divide with its common case in line: an 80-bit argument handed to a function out of line
+// goes through memory, and reloading it stalls.
+inline long double divide(long double a, long double b) {
+    if (b != 0) {
+        const long double quotient = a / b;
+        if (std::isfinite(quotient)) [[likely]] return quotient;
+    }
+    return checked_divide(a, b);
 }
 
 long double apply_unary(TOp op, long double x) {
@@ -274,7 +295,7 @@ long double apply_binary(TOp op, long double a, long double b) {
     case TOp::multiply:
         return a * b;
     case TOp::divide:
-        return checked_divide(a, b);
+        return divide(a, b);
     case TOp::int_divide:
         return integer_divide(a, b, false);
     case TOp::int_modulo:
@@ -556,6 +577,8 @@ void TParser::set_expression(const std::string& text) {
         fuse_operands(program);
     }
     text_ = text;
+    draws_random_ = std::any_of(program.begin(), program.end(),
+                                [](const TInstruction& instruction) { return instruction.op == TOp::rnd; });
     program_ = std::move(program);
     constants_ = std::move(constants);
 }
@@ -578,15 +601,38 @@ double TParser::variable(char name) const {
 
 long double TParser::value() const {
     if (program_.empty()) return 0;
+    if (draws_random_) {
+        // A second run would draw other numbers, so stale flags are cleared before the only run.
+        if (faulted()) clear_faults();
+        return checked_run();
+    }
+    // Reading the flags costs as much as a short formula, so they are read once, after the run.
+    // Set flags may be stale (raised before this evaluation); the formula has no side effects, so
+    // a second run from clear flags tells a fault of its own from a stale one and gives the same
+    // result and the same error as a run that cleared them first.
+    const long double result = run();
+    if (!faulted()) {
+        // The finite test in line: handing the 80-bit result to the check out of line stalls on the store.
+        if (std::isfinite(result)) [[likely]] return result;
+        return checked_result(result);
+    }
+    clear_faults();
+    return checked_run();
+}
+
+long double TParser::checked_run() const {
+    const long double result = run();
+    if (faulted()) check_float_faults();
+    return checked_result(result);
+}
+
+long double TParser::run() const {
     // The top of the stack lives in a register; only the entries below it go to memory.
     std::array<long double, max_stack_depth> below;
     long double* next = below.data();
     long double top = 0;
     const double* variables = variables_;
     const long double* constants = constants_.data();
-    // The flags are sticky and most evaluations find them clear, which is cheaper to read than to
-    // clear every time.
-    if (faulted()) clear_faults();
     for (const TInstruction& instruction : program_) {
         const std::uint16_t operand = instruction.operand;
         switch (instruction.op) {
@@ -627,7 +673,7 @@ long double TParser::value() const {
             top *= variables[operand];
             break;
         case TOp::divide_variable:
-            top = checked_divide(top, variables[operand]);
+            top = divide(top, variables[operand]);
             break;
         case TOp::add_constant:
             top += constants[operand];
@@ -639,7 +685,26 @@ long double TParser::value() const {
             top *= constants[operand];
             break;
         case TOp::divide_constant:
-            top = checked_divide(top, constants[operand]);
+            top = divide(top, constants[operand]);
+            break;
+        // The frequent functions and the division in line, for the reason given at divide().
+        case TOp::divide:
+            top = divide(*--next, top);
+            break;
+        case TOp::sin:
+            top = std::sin(top);
+            break;
+        case TOp::cos:
+            top = std::cos(top);
+            break;
+        case TOp::exp:
+            top = std::exp(top);
+            break;
+        case TOp::sqrt:
+            top = std::sqrt(top);
+            break;
+        case TOp::abs:
+            top = std::fabs(top);
             break;
         default:
             if (is_binary(instruction.op)) {
@@ -650,8 +715,6 @@ long double TParser::value() const {
             }
         }
     }
-    // The volatile store keeps the arithmetic ahead of the flag check.
-    volatile long double result = top;
-    if (faulted()) check_float_faults();
-    return checked_result(result);
+    settle(top);
+    return top;
 }

@@ -120,7 +120,13 @@ class TParser {
     };
 
   private:
+    // One pass over the program, leaving the fault flags as the arithmetic set them.
+    long double run() const;
+    // A run whose raised flags are this evaluation's own: they become the matching error.
+    long double checked_run() const;
+
     std::string text_;
+    bool draws_random_ = false;
     std::vector<TInstruction> program_;
     std::vector<long double> constants_;
     double variables_[9] = {};

@@ -3,8 +3,10 @@
 #include "Data_Editor.h"
 #include "Data_Importers.h"
 #include "Image_Pixel_Source.h"
+#include "Lazy_Picture.h"
 #include "Palette_Pictures.h"
 #include "Qt_Canvas.h"
+#include "Random.h"
 #include "User_Interface.h"
 #include "Vector_Editors.h"
 #include "Vector_Info.h"
@@ -14,7 +16,9 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QShowEvent>
 #include <QToolButton>
+#include <atomic>
 
 namespace {
 
@@ -41,9 +45,82 @@ bool is(const TPalette_Button& entry, const char* hint) {
     return std::string(entry.hint) == hint;
 }
 
+// Samples are drawn while a page is being shown or painted, and large ones let the window breathe
+// now and then; handling input there could paint the same buttons again inside their own paint.
+// Everything but that goes on to the program's interface. It is never destroyed: the player's timer
+// thread may be posting through it when the drawing ends.
+class TNo_Events_Interface : public TUser_Interface {
+public:
+    static TNo_Events_Interface& instance() {
+        static TNo_Events_Interface* shared = new TNo_Events_Interface;
+        return *shared;
+    }
+    void forward_to(TUser_Interface& ui) { inner_.store(&ui); }
+
+    void show_message(const std::string& text) override { inner().show_message(text); }
+    TAnswer ask(const std::string& text, TButtons buttons, TAnswer safe_answer) override {
+        return inner().ask(text, buttons, safe_answer);
+    }
+    std::optional<std::string> input_box(const std::string& caption, const std::string& prompt,
+                                         const std::string& default_text) override {
+        return inner().input_box(caption, prompt, default_text);
+    }
+    std::optional<std::string> choose_file_to_open(const std::string& caption, const std::string& filter,
+                                                   const std::string& folder) override {
+        return inner().choose_file_to_open(caption, filter, folder);
+    }
+    std::optional<std::string> choose_file_to_save(const std::string& caption, const std::string& filter,
+                                                   const std::string& folder,
+                                                   const std::string& default_name) override {
+        return inner().choose_file_to_save(caption, filter, folder, default_name);
+    }
+    void process_events() override {}
+    void post_message(int message, std::intptr_t first, std::intptr_t second) override {
+        inner().post_message(message, first, second);
+    }
+
+private:
+    TUser_Interface& inner() { return *inner_.load(); }
+
+    std::atomic<TUser_Interface*> inner_{nullptr};
+};
+
+class TWithout_Events {
+public:
+    TWithout_Events() {
+        if (&user_interface() == &TNo_Events_Interface::instance()) return;
+        TNo_Events_Interface::instance().forward_to(user_interface());
+        previous_ = install_user_interface(&TNo_Events_Interface::instance());
+        installed_ = true;
+    }
+    ~TWithout_Events() {
+        if (installed_) install_user_interface(previous_);
+    }
+    TWithout_Events(const TWithout_Events&) = delete;
+    TWithout_Events& operator=(const TWithout_Events&) = delete;
+
+private:
+    TUser_Interface* previous_ = nullptr;
+    bool installed_ = false;
+};
+
 // A sample of the kind drawn as its picture: how the first page shows what each button makes, and
 // how the generator pages get pictures that look like their kinds.
-QPixmap sample_picture(const TPalette_Button& entry, int edge, qreal ratio, int sample_size) {
+QPixmap sample_picture(const TPalette_Button& entry, int edge, qreal ratio, int sample_size,
+                       std::uint32_t& sample_random_state) {
+    // Samples that draw random numbers (Julia IIM) continue the palette's own sequence, so a picture
+    // does not depend on which pages were looked at first nor moves the numbers of the user's next
+    // random vector.
+    struct TSwap_Random_State {
+        std::uint32_t& samples;
+        std::uint32_t program = random_state();
+        explicit TSwap_Random_State(std::uint32_t& state) : samples(state) { random_set_state(samples); }
+        ~TSwap_Random_State() {
+            samples = random_state();
+            random_set_state(program);
+        }
+    } swap(sample_random_state);
+    TWithout_Events no_events;
     try {
         std::unique_ptr<TVector> sample;
         if (is(entry, hint_lindenmayer))
@@ -100,14 +177,52 @@ const std::vector<TPalette_Button>& palette_buttons() {
     return table;
 }
 
+QPixmap palette_picture(const TPalette_Button& entry, int edge, qreal device_pixel_ratio,
+                        std::uint32_t& random_state) {
+    // The first page shows samples of 32 elements; the generator pages without a drawn picture of
+    // their own show a sample of the size a click makes.
+    const bool first = std::string(entry.page) == first_page;
+    QPixmap picture;
+    if (!first) picture = named_picture(entry.picture, edge, device_pixel_ratio);
+    if (!picture.isNull()) return picture;
+    const TVector_Kind* kind = find_vector_kind(entry.type_word);
+    if (!kind) return {};
+    return sample_picture(entry, edge, device_pixel_ratio, first ? 32 : kind->palette_size, random_state);
+}
+
 TVector_Choice::TVector_Choice(QWidget* parent) : QTabWidget(parent) {
     setObjectName("Vector_Choice");
     setDocumentMode(true);
     build();
     setCurrentIndex(0);
+    connect(this, &QTabWidget::currentChanged, this, [this](int index) {
+        if (isVisible()) draw_page(index);
+    });
+}
+
+void TVector_Choice::showEvent(QShowEvent* event) {
+    QTabWidget::showEvent(event);
+    draw_page(currentIndex());
+}
+
+void TVector_Choice::draw_page(int index) {
+    if (index < 0 || index >= static_cast<int>(pending_.size())) return;
+    // The drawn icon replaces the stand-in, so the button shows exactly what an icon made from the
+    // picture shows.
+    for (const TPending_Picture& pending : pending_[static_cast<size_t>(index)])
+        pending.button->setIcon(pending.picture->drawn_icon());
+    pending_[static_cast<size_t>(index)].clear();
+}
+
+bool TVector_Choice::page_drawn(int index) const {
+    return index >= 0 && index < static_cast<int>(pending_.size()) &&
+           pending_[static_cast<size_t>(index)].empty();
 }
 
 void TVector_Choice::build() {
+    // The samples go on from the program's sequence as it stands now, as when every picture was drawn
+    // here at once.
+    auto sample_random_state = std::make_shared<std::uint32_t>(random_state());
     const int edge = vector_info().icon_size;
     const qreal ratio = devicePixelRatioF() > 1.0 ? devicePixelRatioF() : qApp->devicePixelRatio();
     QWidget* page = nullptr;
@@ -123,6 +238,7 @@ void TVector_Choice::build() {
             row->setContentsMargins(2, 1, 2, 1);
             row->setSpacing(2);
             addTab(page, entry.page);
+            pending_.emplace_back();
         }
         auto* button = new QToolButton(page);
         button->setObjectName(entry.hint);
@@ -130,15 +246,11 @@ void TVector_Choice::build() {
         button->setToolTip(entry.hint);
         button->setIconSize(QSize(edge, edge));
         button->setCursor(Qt::PointingHandCursor);
-        // The first page shows samples of 32 elements; the generator pages without a drawn picture of
-        // their own show a sample of the size a click makes.
-        QPixmap picture;
-        if (page_name != first_page) picture = named_picture(entry.picture, edge, ratio);
-        if (picture.isNull())
-            picture = sample_picture(
-                entry, edge, ratio,
-                page_name == first_page ? 32 : find_vector_kind(entry.type_word)->palette_size);
-        button->setIcon(QIcon(picture));
+        auto picture = std::make_shared<TLazy_Picture>([&entry, edge, ratio, sample_random_state] {
+            return palette_picture(entry, edge, ratio, *sample_random_state);
+        });
+        button->setIcon(TLazy_Picture::deferred_icon(picture));
+        pending_.back().push_back({button, std::move(picture)});
         const TPalette_Button* chosen = &entry;
         connect(button, &QToolButton::clicked, this, [this, chosen] { create(*chosen); });
         row->addWidget(button);

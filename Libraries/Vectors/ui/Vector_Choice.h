@@ -4,14 +4,17 @@
 #include "Vector_Windows.h"
 
 #include <QTabWidget>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class QPixmap;
+class QToolButton;
+class TLazy_Picture;
 class TVector;
 class TVector_View;
-class QToolButton;
 
 // One button of the palette: how it looks and what it makes.
 struct TPalette_Button {
@@ -27,6 +30,12 @@ struct TPalette_Button {
 
 // Every button in page order, including those whose kind this build lacks.
 const std::vector<TPalette_Button>& palette_buttons();
+
+// The picture of a button, edge logical pixels square at the given device pixel ratio; empty when the
+// kind cannot draw a sample of itself. A sample that draws random numbers continues random_state
+// (and advances it) instead of the program's sequence.
+QPixmap palette_picture(const TPalette_Button& entry, int edge, qreal device_pixel_ratio,
+                        std::uint32_t& random_state);
 
 class TVector_Choice : public QTabWidget {
     Q_OBJECT
@@ -50,8 +59,21 @@ public:
     // What a click on the button with this hint does.
     void click(const std::string& hint);
 
+    // Whether the pictures of this page have been drawn: a page's pictures are drawn when it is first
+    // shown, so that a start-up does not wait for samples of every generator.
+    bool page_drawn(int index) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    struct TPending_Picture {
+        QToolButton* button;
+        std::shared_ptr<TLazy_Picture> picture;
+    };
+
     void build();
+    void draw_page(int index);
     void create(const TPalette_Button& entry);
     void insert_from_file();
     void add_all(std::vector<std::unique_ptr<TVector>> vectors);
@@ -59,4 +81,6 @@ private:
     TVector_View* view_ = nullptr;
     std::string examples_folder_;
     TVector_Windows* windows_ = nullptr;
+    // Per page, the buttons that still carry a stand-in for their picture.
+    std::vector<std::vector<TPending_Picture>> pending_;
 };

@@ -1,21 +1,23 @@
 #include "Synth_File_Player.h"
 
+#include "Fluid_Instance.h"
 #include "Quiet_Standard_Error.h"
 
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <fluidsynth.h>
+#include <optional>
 
 namespace {
 
-void quiet_fluid_log(int, const char*, void*) {}
-
-// Owns what FluidSynth needs to play a file, released in reverse order.
+// Owns the audio output and the file player of a synthesizer, released before it.
 struct TFluid_File_Playback {
-    fluid_settings_t* settings = nullptr;
-    fluid_synth_t* synth = nullptr;
-    fluid_audio_driver_t* driver = nullptr;
-    fluid_player_t* player = nullptr;
+    explicit TFluid_File_Playback(const std::string& soundfont)
+        : fluid(soundfont, TSample_Loading::when_selected, [](fluid_settings_t* settings) {
+              // The splash is short: no reverb tail to wait for.
+              fluid_settings_setint(settings, "synth.reverb.active", 0);
+          }) {}
     ~TFluid_File_Playback() {
         if (player) {
             fluid_player_stop(player);
@@ -23,9 +25,10 @@ struct TFluid_File_Playback {
             delete_fluid_player(player);
         }
         if (driver) delete_fluid_audio_driver(driver);
-        if (synth) delete_fluid_synth(synth);
-        if (settings) delete_fluid_settings(settings);
     }
+    TFluid_Instance fluid;
+    fluid_audio_driver_t* driver = nullptr;
+    fluid_player_t* player = nullptr;
 };
 
 // As the synthesizer port does: the library's default output, then each desktop sound system, never a
@@ -58,25 +61,22 @@ void TSynth_File_Player::run(std::string midi_file, std::string soundfont) {
         failed_ = true;
         finished_ = true;
     };
-    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-        fluid_set_log_function(level, quiet_fluid_log, nullptr);
     if (soundfont.empty() || !fluid_is_midifile(midi_file.c_str())) return give_up();
-    TFluid_File_Playback playback;
-    playback.settings = new_fluid_settings();
-    // The splash is short: one core and no reverb tail to wait for.
-    fluid_settings_setint(playback.settings, "synth.reverb.active", 0);
-    playback.synth = new_fluid_synth(playback.settings);
-    if (!playback.synth || fluid_synth_sfload(playback.synth, soundfont.c_str(), 1) == FLUID_FAILED)
+    std::optional<TFluid_File_Playback> playback;
+    try {
+        playback.emplace(soundfont);
+    } catch (const std::exception&) {
         return give_up();
+    }
     if (stop_) return;
-    playback.driver = open_output(playback.settings, playback.synth);
-    if (!playback.driver) return give_up();
-    playback.player = new_fluid_player(playback.synth);
-    if (!playback.player || fluid_player_add(playback.player, midi_file.c_str()) != FLUID_OK ||
-        fluid_player_play(playback.player) != FLUID_OK)
+    playback->driver = open_output(playback->fluid.settings(), playback->fluid.synth());
+    if (!playback->driver) return give_up();
+    playback->player = new_fluid_player(playback->fluid.synth());
+    if (!playback->player || fluid_player_add(playback->player, midi_file.c_str()) != FLUID_OK ||
+        fluid_player_play(playback->player) != FLUID_OK)
         return give_up();
-    while (!stop_ && fluid_player_get_status(playback.player) == FLUID_PLAYER_PLAYING)
+    while (!stop_ && fluid_player_get_status(playback->player) == FLUID_PLAYER_PLAYING)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    fluid_synth_all_sounds_off(playback.synth, -1);
+    fluid_synth_all_sounds_off(playback->fluid.synth(), -1);
     finished_ = true;
 }

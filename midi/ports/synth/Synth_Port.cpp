@@ -1,17 +1,18 @@
 #include "Synth_Port.h"
 
+#include "Fluid_Instance.h"
 #include "Fluid_Messages.h"
 #include "Quiet_Standard_Error.h"
-#include "jack/Jack_Ports.h"
 #include "Text_File.h"
+#include "jack/Jack_Ports.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <thread>
 #include <fluidsynth.h>
+#include <thread>
 
 const char* const synth_port_name = "Velutone synthesizer";
 
@@ -20,18 +21,6 @@ namespace {
 TSynth_Settings& chosen_settings() {
     static TSynth_Settings settings;
     return settings;
-}
-
-// FluidSynth prints its own diagnostics; the program reports failures itself.
-void quiet_fluid_log(int, const char*, void*) {}
-
-void silence_fluidsynth() {
-    static bool done = [] {
-        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-            fluid_set_log_function(level, quiet_fluid_log, nullptr);
-        return true;
-    }();
-    (void)done;
 }
 
 std::int64_t monotonic_ns() {
@@ -44,34 +33,24 @@ std::int64_t monotonic_ns() {
 // still reaches the block it belongs to.
 constexpr std::int64_t hand_over_margin_ns = 2000000;
 
-// A synthesizer with its SoundFont loaded; owns the FluidSynth objects. Live, it renders each audio
-// block itself and applies the messages queued for the block at their frames.
+// The live synthesizer: it renders each audio block itself and applies the messages queued for the
+// block at their frames.
 class TFluid_Synth {
 public:
-    TFluid_Synth(const std::string& soundfont, double sample_rate, int cores = 1) {
-        silence_fluidsynth();
-        settings_ = new_fluid_settings();
-        fluid_settings_setnum(settings_, "synth.sample-rate", sample_rate);
-        fluid_settings_setnum(settings_, "synth.gain", chosen_settings().gain);
-        fluid_settings_setint(settings_, "synth.cpu-cores", cores);
-        synth_ = new_fluid_synth(settings_);
-        if (!synth_ || fluid_synth_sfload(synth_, soundfont.c_str(), 1) == FLUID_FAILED) {
-            release();
-            throw EMIDI_Port_Error("The SoundFont " + soundfont + " could not be loaded");
-        }
-    }
-    ~TFluid_Synth() { release(); }
-    TFluid_Synth(const TFluid_Synth&) = delete;
-    TFluid_Synth& operator=(const TFluid_Synth&) = delete;
+    TFluid_Synth(const std::string& soundfont, double sample_rate)
+        : fluid_(soundfont, TSample_Loading::when_played, [sample_rate](fluid_settings_t* settings) {
+              fluid_settings_setnum(settings, "synth.sample-rate", sample_rate);
+              fluid_settings_setnum(settings, "synth.gain", chosen_settings().gain);
+          }) {}
 
-    fluid_settings_t* settings() { return settings_; }
-    fluid_synth_t* synth() { return synth_; }
+    fluid_settings_t* settings() { return fluid_.settings(); }
+    fluid_synth_t* synth() { return fluid_.synth(); }
     TTimed_Queue& queue() { return queue_; }
 
     // UI thread, once the audio output runs. A JACK output renders at the server's rate, which the
     // library does not report back; 0 keeps the configured rate.
     void output_started(double output_rate) {
-        fluid_settings_getnum(settings_, "synth.sample-rate", &sample_rate_);
+        fluid_settings_getnum(settings(), "synth.sample-rate", &sample_rate_);
         if (output_rate > 0) sample_rate_ = output_rate;
         block_clock_.restart();
     }
@@ -80,12 +59,14 @@ public:
     static int render(void* self, int frames, int nfx, float* fx[], int nout, float* out[]) {
         auto& synth = *static_cast<TFluid_Synth*>(self);
         const std::int64_t start = synth.block_clock_.block_start(monotonic_ns(), frames, synth.sample_rate_);
-        const auto latency = static_cast<std::int64_t>(frames * 1e9 / synth.sample_rate_) + hand_over_margin_ns;
+        const auto latency =
+            static_cast<std::int64_t>(frames * 1e9 / synth.sample_rate_) + hand_over_margin_ns;
         int done = 0;
         bool ok = true;
         synth.queue_.take_block(start, frames, synth.sample_rate_, latency,
                                 [&](int offset, const TShort_Message& message) {
-                                    if (offset > done) ok = synth.render_part(done, offset, nfx, fx, nout, out) && ok;
+                                    if (offset > done)
+                                        ok = synth.render_part(done, offset, nfx, fx, nout, out) && ok;
                                     done = std::max(done, offset);
                                     synth.send(message.status, message.data1, message.data2);
                                 });
@@ -93,8 +74,10 @@ public:
         return ok ? FLUID_OK : FLUID_FAILED;
     }
 
+    // Audio thread for queued messages, UI thread for the rest.
     void send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
-        send_to_fluid_synth(synth_, status, data1, data2);
+        if ((status & 0xF0) == 0x90 && data2 > 0) fluid_.give_default_instrument(status & 0x0F);
+        send_to_fluid_synth(synth(), status, data1, data2);
     }
 
 private:
@@ -104,25 +87,20 @@ private:
         float* dry[most];
         float* wet[most];
         nout = std::min(nout, most);
-        for (int i = 0; i < nout; ++i) dry[i] = out[i] + from;
+        for (int i = 0; i < nout; ++i)
+            dry[i] = out[i] + from;
         int nwet = std::min(nfx, most);
-        for (int i = 0; i < nwet; ++i) wet[i] = fx[i] + from;
+        for (int i = 0; i < nwet; ++i)
+            wet[i] = fx[i] + from;
         if (nwet == 0 && nout >= 2) {
             wet[0] = wet[2] = dry[0];
             wet[1] = wet[3] = dry[1];
             nwet = 4;
         }
-        return fluid_synth_process(synth_, to - from, nwet, wet, nout, dry) == FLUID_OK;
+        return fluid_synth_process(synth(), to - from, nwet, wet, nout, dry) == FLUID_OK;
     }
 
-    void release() {
-        if (synth_) delete_fluid_synth(synth_);
-        if (settings_) delete_fluid_settings(settings_);
-        synth_ = nullptr;
-        settings_ = nullptr;
-    }
-    fluid_settings_t* settings_ = nullptr;
-    fluid_synth_t* synth_ = nullptr;
+    TFluid_Instance fluid_;
     TTimed_Queue queue_;
     TBlock_Clock block_clock_;
     double sample_rate_ = 44100;
@@ -153,9 +131,9 @@ fluid_audio_driver_t* open_audio_output(TFluid_Synth& synth, const std::string& 
 }
 
 std::string no_audio_output_text(const std::string& chosen) {
-    const std::string cause = chosen.empty()
-                                  ? "no sound server (PulseAudio, PipeWire, JACK) or ALSA sound device answered"
-                                  : "the audio back end \"" + chosen + "\" could not be opened";
+    const std::string cause =
+        chosen.empty() ? "no sound server (PulseAudio, PipeWire, JACK) or ALSA sound device answered"
+                       : "the audio back end \"" + chosen + "\" could not be opened";
     return "The Velutone synthesizer found no audio output: " + cause +
            ". Choose another audio back end in View > Preferences > Sound, or save the piece as a WAV "
            "file with File > Save As.";
@@ -244,14 +222,19 @@ private:
 
 const char* const synth_audio_drivers[3] = {"pulseaudio", "alsa", "jack"};
 
-void set_synth_settings(const TSynth_Settings& settings) { chosen_settings() = settings; }
-const TSynth_Settings& synth_settings() { return chosen_settings(); }
+void set_synth_settings(const TSynth_Settings& settings) {
+    chosen_settings() = settings;
+}
+const TSynth_Settings& synth_settings() {
+    return chosen_settings();
+}
 
 std::string find_soundfont(const std::string& configured) {
     std::error_code error;
     for (const std::string& candidate :
          {configured, chosen_settings().soundfont, std::string("/usr/share/sounds/sf2/default-GM.sf2"),
-          std::string("/usr/share/sounds/sf2/FluidR3_GM.sf2"), std::string("/usr/share/soundfonts/default.sf2")})
+          std::string("/usr/share/sounds/sf2/FluidR3_GM.sf2"),
+          std::string("/usr/share/soundfonts/default.sf2")})
         if (!candidate.empty() && std::filesystem::exists(candidate, error)) return candidate;
     return "";
 }

@@ -29,4 +29,3 @@ const TSynth_Settings& synth_settings();
 std::string find_soundfont(const std::string& configured = {});
 
 std::unique_ptr<TMIDI_Port> create_synth_port(const std::string& soundfont);
-

@@ -1,6 +1,7 @@
 #include "Synth_Render.h"
 
 #include "Exceptions.h"
+#include "Fluid_Instance.h"
 
 #include <ebur128.h>
 #include <fluidsynth.h>
@@ -35,14 +36,6 @@ constexpr double longest_tail_seconds = 30;
 // Normalising never lifts a piece by more than this: a nearly silent piece stays nearly silent.
 constexpr double largest_gain_db = 30;
 
-void quiet_log(int, const char*, void*) {}
-
-struct TSettings_Deleter {
-    void operator()(fluid_settings_t* s) const { delete_fluid_settings(s); }
-};
-struct TSynth_Deleter {
-    void operator()(fluid_synth_t* s) const { delete_fluid_synth(s); }
-};
 struct TPlayer_Deleter {
     void operator()(fluid_player_t* p) const {
         fluid_player_stop(p);
@@ -61,26 +54,20 @@ struct TSound_File_Closer {
 
 class TRender_Synth {
 public:
-    explicit TRender_Synth(const TRender_Options& options) {
-        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-            fluid_set_log_function(level, quiet_log, nullptr);
-        settings_.reset(new_fluid_settings());
-        fluid_settings_setnum(settings_.get(), "synth.sample-rate", options.sample_rate);
-        fluid_settings_setnum(settings_.get(), "synth.gain", options.gain);
-        // The player follows the rendered samples, not the wall clock: offline, as fast as it goes.
-        fluid_settings_setstr(settings_.get(), "player.timing-source", "sample");
-        synth_.reset(new_fluid_synth(settings_.get()));
-        if (!synth_ || fluid_synth_sfload(synth_.get(), options.soundfont.c_str(), 1) == FLUID_FAILED)
-            throw EMIDI_Port_Error("The SoundFont " + options.soundfont + " could not be loaded");
-    }
+    explicit TRender_Synth(const TRender_Options& options)
+        : fluid_(options.soundfont, TSample_Loading::all_at_once, [&options](fluid_settings_t* settings) {
+              fluid_settings_setnum(settings, "synth.sample-rate", options.sample_rate);
+              fluid_settings_setnum(settings, "synth.gain", options.gain);
+              // The player follows the rendered samples, not the wall clock: offline, as fast as it goes.
+              fluid_settings_setstr(settings, "player.timing-source", "sample");
+          }) {}
     void render(float* interleaved, int frames) {
-        fluid_synth_write_float(synth_.get(), frames, interleaved, 0, 2, interleaved, 1, 2);
+        fluid_synth_write_float(synth(), frames, interleaved, 0, 2, interleaved, 1, 2);
     }
-    fluid_synth_t* synth() { return synth_.get(); }
+    fluid_synth_t* synth() { return fluid_.synth(); }
 
 private:
-    std::unique_ptr<fluid_settings_t, TSettings_Deleter> settings_;
-    std::unique_ptr<fluid_synth_t, TSynth_Deleter> synth_;
+    TFluid_Instance fluid_;
 };
 
 struct TMeasurement {

@@ -1,0 +1,72 @@
+#pragma once
+// Storage for the events of one event list: events are placed one after another in large blocks
+// that the list keeps for its whole life. Clearing rewinds to the first block instead of freeing a
+// million small objects, so the next generation writes the same warm memory in the same order and
+// never goes through the general allocator.
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+class TEvent_Arena {
+public:
+    TEvent_Arena() = default;
+    TEvent_Arena(const TEvent_Arena&) = delete;
+    TEvent_Arena& operator=(const TEvent_Arena&) = delete;
+    ~TEvent_Arena() { destroy_all(); }
+
+    // Constructs an E in the arena. When E's destructor does work (say, a text of its own), the
+    // arena runs it on rewind; `trivial_end` says it does none, so nothing is remembered.
+    template <class E, bool trivial_end, class... Args> E* create(Args&&... args) {
+        static_assert(alignof(E) <= alignof(std::max_align_t) && sizeof(E) <= block_size);
+        void* place = allocate(sizeof(E), alignof(E));
+        // A constructor that throws leaves its bytes unused until the next rewind.
+        E* event = new (place) E(std::forward<Args>(args)...);
+        if constexpr (!trivial_end)
+            destructors_.push_back({event, [](void* p) { static_cast<E*>(p)->~E(); }});
+        return event;
+    }
+
+    // Ends every object and makes all blocks free again; the blocks themselves are kept.
+    void rewind() {
+        destroy_all();
+        block_ = 0;
+        used_ = 0;
+    }
+
+private:
+    static constexpr std::size_t block_size = std::size_t{1} << 20;
+
+    // Blocks start on the strictest alignment; alignments are powers of two.
+    void* allocate(std::size_t size, std::size_t alignment) {
+        used_ = (used_ + alignment - 1) & ~(alignment - 1);
+        if (block_ == blocks_.size() || used_ + size > block_size) next_block();
+        void* place = blocks_[block_].get() + used_;
+        used_ += size;
+        return place;
+    }
+
+    void next_block() {
+        if (block_ < blocks_.size() && used_ > 0) ++block_;
+        if (block_ == blocks_.size())
+            blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(block_size));
+        used_ = 0;
+    }
+
+    void destroy_all() {
+        for (const TEnd& end : destructors_)
+            end.destroy(end.object);
+        destructors_.clear();
+    }
+
+    struct TEnd {
+        void* object;
+        void (*destroy)(void*);
+    };
+    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+    std::size_t block_ = 0;
+    std::size_t used_ = 0;
+    std::vector<TEnd> destructors_;
+};
