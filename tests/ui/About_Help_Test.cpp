@@ -1,6 +1,7 @@
 #include "About_Box.h"
 #include "Credit.h"
 #include "Help_Window.h"
+#include "Splash.h"
 #include "Window_Fixture.h"
 
 #include <QLabel>
@@ -86,4 +87,18 @@ TEST_F(About_Test, HelpMenuItemsWithoutAddressesOpenTheGuide) {
     main->action("Mailtechnicalsupport1")->trigger();
     EXPECT_EQ(help->current_page(), "support.md");
     help->close();
+}
+
+TEST_F(About_Test, TheSplashMusicStartsOnceTheSplashHasBeenDrawn) {
+    // No SoundFont: the player gives up at once, which is all this needs.
+    TSplash_Screen splash(program_dir + "Splash.mid", "");
+    TSplash_Screen silent("", "");
+    EXPECT_FALSE(splash.music_started());
+    splash.show();
+    silent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&silent));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return splash.music_started(); }));
+    EXPECT_FALSE(silent.music_started());
+    EXPECT_TRUE(splash.timer_running());
 }

@@ -9,7 +9,8 @@
 #include <QVBoxLayout>
 
 TSplash_Screen::TSplash_Screen(const std::string& music_file, const std::string& soundfont, QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      music_file_(music_file), soundfont_(soundfont) {
     setObjectName("Splash_Screen");
     setToolTip("Welcome to a Velutone");
     setFixedSize(265, 128);
@@ -27,12 +28,27 @@ TSplash_Screen::TSplash_Screen(const std::string& music_file, const std::string&
     // The music's end closes the window; the timer also closes it when the music cannot play or
     // takes longer than a splash should.
     timer_.start();
-    if (!music_file.empty()) {
-        player_ = std::make_unique<TSynth_File_Player>(music_file, soundfont);
-        poll_.setInterval(50);
-        connect(&poll_, &QTimer::timeout, this, [this] { poll_music(); });
-        poll_.start();
+}
+
+bool TSplash_Screen::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // The music starts once the window is on screen: loading the SoundFont keeps every core busy for a
+    // moment, and the window is what the user is waiting for.
+    if (event->type() == QEvent::Paint && !music_file_.empty() && !music_queued_) {
+        music_queued_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { start_music(); }, Qt::QueuedConnection);
     }
+    return handled;
+}
+
+void TSplash_Screen::start_music() {
+    // Closed before it was drawn: no music any more.
+    if (!timer_.isActive()) return;
+    player_ = std::make_unique<TSynth_File_Player>(music_file_, soundfont_);
+    poll_.setInterval(50);
+    connect(&poll_, &QTimer::timeout, this, [this] { poll_music(); });
+    poll_.start();
 }
 
 TSplash_Screen::~TSplash_Screen() = default;

@@ -12,7 +12,8 @@ class TSynth_File_Player;
 class TSplash_Screen : public QWidget {
     Q_OBJECT
 public:
-    // music_file: the MIDI file to play (empty: none, as when a project was named at start).
+    // music_file: the MIDI file to play (empty: none, as when a project was named at start); it starts
+    // once the window has been painted.
     TSplash_Screen(const std::string& music_file, const std::string& soundfont, QWidget* parent = nullptr);
     ~TSplash_Screen() override;
 
@@ -23,9 +24,16 @@ public:
 
     static constexpr int longest_ms = 4000;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void poll_music();
+    void start_music();
 
+    std::string music_file_;
+    std::string soundfont_;
+    bool music_queued_ = false;
     QTimer timer_;
     QTimer poll_;
     std::unique_ptr<TSynth_File_Player> player_;
