@@ -25,7 +25,9 @@ long double potential_form(long double limit, long double s, unsigned n) {
     const long double scaled = limit * 0.5L * std::log(s);
     const long double quotient = std::ldexp(scaled, -static_cast<int>(n));
     const long double rounded = float_faults::round_even(quotient);
-    if (0.5L - std::fabs(quotient - rounded) > std::fabs(quotient) * 1e-15L) return rounded;
+    // An infinite or undefined quotient takes the old path too: inf - inf would raise a fault of its own.
+    if (std::isfinite(quotient) && 0.5L - std::fabs(quotient - rounded) > std::fabs(quotient) * 1e-15L)
+        return rounded;
     return float_faults::round_even(scaled / real_power(2, n));
 }
 
