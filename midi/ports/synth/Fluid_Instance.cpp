@@ -40,7 +40,7 @@ TFluid_Instance::TFluid_Instance(const std::string& soundfont, TSample_Loading l
 
 TFluid_Instance::~TFluid_Instance() {
     release();
-    // The samples were freed one by one, many of them on the audio thread, whose allocator keeps them.
+    // The samples were freed one by one, on the threads that played them, whose allocators keep them.
     give_back_free_memory();
 }
 
