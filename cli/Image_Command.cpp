@@ -3,6 +3,7 @@
 // every pixel is one grid point, so this is a way to get a poster of a fractal.
 #include "Commands.h"
 
+#include "Canvas_Png.h"
 #include "Colors.h"
 #include "Exceptions.h"
 #include "Number_Text.h"
@@ -78,6 +79,13 @@ TVector* added_vector(const TImage_Request& request) {
     return vector_container().add_vector(std::move(vector));
 }
 
+// Nothing stops a drawing here, so the map's workers may put their columns on the picture themselves.
+class TPicture_Canvas : public TPixel_Canvas {
+public:
+    using TPixel_Canvas::TPixel_Canvas;
+    bool takes_concurrent_columns() const override { return true; }
+};
+
 QImage to_image(const TPixel_Canvas& canvas) {
     QImage image(canvas.width(), canvas.height(), QImage::Format_RGB32);
     for (int y = 0; y < canvas.height(); ++y) {
@@ -90,12 +98,19 @@ QImage to_image(const TPixel_Canvas& canvas) {
     return image;
 }
 
-void save_png(const QImage& image, const std::string& path) {
+std::string full_colour_png(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG")) throw EInOutError("Cannot encode the picture as PNG");
-    write_file_atomically(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+// With a palette where the colours fit one (the default palette has 255), else in full colour.
+void save_png(const TPixel_Canvas& canvas, const std::string& path) {
+    std::optional<std::string> bytes = indexed_png(canvas);
+    if (!bytes) bytes = full_colour_png(to_image(canvas));
+    write_file_atomically(path, *bytes);
 }
 
 int run_image_command(const TImage_Request& request) {
@@ -112,14 +127,14 @@ int run_image_command(const TImage_Request& request) {
         }
         TVector* vector = added_vector(request);
         if (!vector) return exit_failed;
-        TPixel_Canvas canvas(request.width, request.height, clWhite);
+        TPicture_Canvas canvas(request.width, request.height, clWhite);
         // A complex map paints (right - left) x (bottom - top) points from the origin, so the full
         // picture is asked for; other kinds keep the one-pixel margin of their previews.
         if (dynamic_cast<TVector_Complex_Map*>(vector))
             vector->draw(canvas, vector->get_colour(), 0, 0, request.width, request.height);
         else
             vector->draw(canvas, vector->get_colour(), 0, 0, request.width - 1, request.height - 1);
-        save_png(to_image(canvas), request.output);
+        save_png(canvas, request.output);
         return 0;
     } catch (const TImage_Usage_Error& error) {
         std::fprintf(stderr, "velutone-cli image: %s\n", error.what());

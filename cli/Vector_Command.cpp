@@ -24,15 +24,16 @@
 #include "Vector_List.h"
 
 #include <CLI/CLI.hpp>
-#include <cctype>
-#include <filesystem>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -353,32 +354,75 @@ std::string value_text(long double value) {
     return format_text("%.21Lg", value);
 }
 
+// One row of fields at a time, each formatted once straight into the row. A finished row goes to
+// standard output as printf would have sent it, so the rows keep their places among the messages on
+// standard error.
+class TRow_Printer {
+public:
+    void text(std::string_view part) { row_ += part; }
+    void index(std::int64_t value) {
+        char digits[24];
+        const auto result = std::to_chars(digits, digits + sizeof digits, value);
+        row_.append(digits, result.ptr);
+    }
+    void value(long double number) {
+        row_ += '\t';
+        const size_t start = row_.size();
+        row_.resize(start + value_room + 1);
+        const int length = std::snprintf(row_.data() + start, value_room + 1, "%.21Lg", number);
+        if (length >= 0 && static_cast<size_t>(length) <= value_room) {
+            row_.resize(start + static_cast<size_t>(length));
+            return;
+        }
+        row_.resize(start);
+        row_ += value_text(number);
+    }
+    void end_row() {
+        row_ += '\n';
+        std::fwrite(row_.data(), 1, row_.size(), stdout);
+        row_.clear();
+    }
+
+private:
+    // Sign, 21 digits, point and a five-digit exponent fit with room to spare.
+    static constexpr size_t value_room = 40;
+    std::string row_;
+};
+
 } // namespace
 
 void print_vector(TVector& vector, std::optional<std::int64_t> count) {
     static const char* const dimension_names[] = {"X", "Y", "Z"};
     const std::vector<int> present = present_dimensions(vector);
-    std::string header = "# " + vector.get_type_word() + " \"" + vector.get_name() + "\" size " +
-                         format_d(vector.get_size()) + " dimensions";
-    for (int d : present)
-        header += std::string(" ") + dimension_names[d];
-    std::printf("%s\n", header.c_str());
+    TRow_Printer printer;
+    printer.text("# " + vector.get_type_word() + " \"" + vector.get_name() + "\" size ");
+    printer.index(vector.get_size());
+    printer.text(" dimensions");
+    for (int d : present) {
+        printer.text(" ");
+        printer.text(dimension_names[d]);
+    }
+    printer.end_row();
     const std::int64_t last = count.value_or(vector.get_size());
     for (std::int64_t i = 1; i <= last; ++i) {
-        std::string line = format_d(i);
+        printer.index(i);
         for (int d : present) {
             vector.set_dimension(d);
-            line += "\t" + value_text(vector.value_at(static_cast<std::int32_t>(i)));
+            printer.value(vector.value_at(static_cast<std::int32_t>(i)));
         }
-        std::printf("%s\n", line.c_str());
+        printer.end_row();
     }
+    // Both bound rows are computed before either is printed.
     std::string min_line = "# min", max_line = "# max";
     for (int d : present) {
         vector.set_dimension(d);
         min_line += "\t" + value_text(vector.get_min());
         max_line += "\t" + value_text(vector.get_max());
     }
-    std::printf("%s\n%s\n", min_line.c_str(), max_line.c_str());
+    printer.text(min_line);
+    printer.end_row();
+    printer.text(max_line);
+    printer.end_row();
 }
 
 namespace {

@@ -2,7 +2,8 @@
 // core (the calling thread painting every column, and "direct": the workers writing their columns into
 // a canvas that takes them, as the plotter's does), and compares the one-thread time with a plain
 // escape-time loop over the same grid.
-//   complex_bench [repetitions]      (best of the repetitions; default 3)
+//   complex_bench [repetitions [CASE]]      (best of the repetitions, default 3; only the cases whose
+//                                            name begins with CASE)
 #include "Colors.h"
 #include "Complex_Map_Kinds.h"
 #include "Work_Pool.h"
@@ -129,6 +130,7 @@ struct TCase {
 
 int main(int argc, char** argv) {
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const std::string only = argc > 2 ? argv[2] : "";
     const unsigned cores = TWork_Pool::shared().size();
     const TCase cases[] = {
         {"Mandelbrot level set", [] { return std::make_unique<TMandelbrot_Vector>(1); }, 0, plain_mandelbrot,
@@ -155,6 +157,7 @@ int main(int argc, char** argv) {
                 "1 thread / baseline");
     const double points = static_cast<double>(width) * height;
     for (const TCase& c : cases) {
+        if (std::string(c.name).rfind(only, 0) != 0) continue;
         auto map = c.make();
         map->set_parameter("Method", c.method);
         map->update();

@@ -21,27 +21,33 @@ def check(condition, what):
 
 
 def png_pixels(path):
-    """Width, height and the RGB rows of an 8-bit RGB PNG (the filters undone)."""
+    """Width, height and the RGB rows of an 8-bit RGB or palette PNG (the filters undone, the palette
+    looked up)."""
     data = Path(path).read_bytes()
     check(data[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is not a PNG")
-    pos, idat, width, height = 8, b"", 0, 0
+    pos, idat, width, height, colour, palette = 8, b"", 0, 0, 2, b""
     while pos < len(data):
         length, kind = struct.unpack(">I4s", data[pos:pos + 8])
         body = data[pos + 8:pos + 8 + length]
+        check(zlib.crc32(data[pos + 4:pos + 8 + length]) == struct.unpack(">I", data[pos + 8 + length:pos + 12 + length])[0],
+              f"{path}: bad CRC in {kind}")
         if kind == b"IHDR":
             width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            check((depth, colour) == (8, 2), f"{path}: depth {depth} colour type {colour}")
+            check(depth == 8 and colour in (2, 3), f"{path}: depth {depth} colour type {colour}")
+        elif kind == b"PLTE":
+            palette = body
         elif kind == b"IDAT":
             idat += body
         pos += 12 + length
     raw = zlib.decompress(idat)
-    stride, rows, previous = 3 * width, [], bytearray(3 * width)
+    step = 3 if colour == 2 else 1
+    stride, rows, previous = step * width, [], bytearray(step * width)
     for y in range(height):
         kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
         for x in range(stride):
-            a = line[x - 3] if x >= 3 else 0
+            a = line[x - step] if x >= step else 0
             b = previous[x]
-            c = previous[x - 3] if x >= 3 else 0
+            c = previous[x - step] if x >= step else 0
             if kind == 1:
                 line[x] = (line[x] + a) & 255
             elif kind == 2:
@@ -52,8 +58,8 @@ def png_pixels(path):
                 p = a + b - c
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
         previous = line
+        rows.append(bytes(line) if colour == 2 else b"".join(palette[3 * i:3 * i + 3] for i in line))
     return width, height, rows
 
 
@@ -95,6 +101,15 @@ with tempfile.TemporaryDirectory() as folder:
     _, _, rows = png_pixels(two)
     colours = {rows[y][3 * x:3 * x + 3] for y in range(30) for x in range(40)}
     check(colours <= {bytes([202, 0, 0]), bytes([0, 202, 0])}, f"colours {colours}")
+
+    # More colours than a palette holds: the picture is written in full colour, with every colour.
+    many = Path(folder) / "many.png"
+    result = run("image", "Mandelbrot", "--set", "Method=2", "--width", "200", "--height", "150", "--colors", "4000",
+                 "-o", str(many))
+    check(result.returncode == 0, f"image --colors 4000: {result.returncode} {result.stderr}")
+    check(many.read_bytes()[25] == 2, "more than 256 colours in a palette picture")
+    _, _, rows = png_pixels(many)
+    check(len({rows[y][3 * x:3 * x + 3] for y in range(150) for x in range(200)}) > 256, "too few colours")
 
     result = run("image", "Mandelbrot", "--width", "0", "--height", "10", "-o", str(picture))
     check(result.returncode != 0, "a zero width was accepted")

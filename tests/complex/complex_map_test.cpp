@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -479,6 +480,95 @@ TEST_P(Complex_Map_Drawing, FailingPointsArePaintedBlack) {
         for (int j = 0; j < 24; ++j)
             black += canvas.get_pixel(i, j) == clBlack;
     EXPECT_EQ(black, 1);
+}
+
+// Kinds whose columns are evaluated at once fall back to one point at a time when a column faults:
+// each failing point is black and fails the range scan with its own error, and the others keep
+// their colours.
+struct TFaulting_Grid_Case {
+    const char* what;
+    std::function<std::unique_ptr<Map>()> make;
+    int method;
+    long double x_min, x_max, y_min, y_max, iterations;
+    int columns, rows;
+    int failing; // points of the drawing's grid that fail
+};
+
+long double method_value(const Map& map, int method, long double x, long double y) {
+    if (method == method_continuous_potential) return map.continuous_potential(x, y);
+    if (method == method_distance_estimator) return map.distance_estimator(x, y);
+    return map.level_set(x, y);
+}
+
+TEST_P(Complex_Map_Drawing, FaultingColumnsFailPointByPoint) {
+    const TFaulting_Grid_Case cases[] = {
+        // Outside the bailout from the start; the logarithm of |x + y| = 0 on the anti-diagonal.
+        {"Fibonacci potential", [] { return std::make_unique<TFibonacci_Vector>(1); }, 1, 4.5L, 8.5L, -8.5L,
+         -4.5L, 255, 8, 8, 7},
+        {"Lambda potential", [] { return std::make_unique<TLambda_Vector>(1); }, 1, 4.5L, 8.5L, -8.5L, -4.5L,
+         255, 8, 8, 7},
+        // The limit fails every point before it iterates.
+        {"Mandelbrot limit", [] { return std::make_unique<TMandelbrot_Vector>(1); }, 0, -2, 2, -2, 2, 256, 8,
+         6, 48},
+        {"Julia limit", [] { return std::make_unique<TJulia_Vector>(1); }, 2, -2, 2, -2, 2, 300, 8, 6, 48},
+    };
+    for (const TFaulting_Grid_Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TRecording_User_Interface ui;
+        TScoped_User_Interface scope(ui);
+        std::unique_ptr<Map> map = c.make();
+        map->set_evaluation_threads(GetParam());
+        TParameter_Block block = map->get_parameters();
+        block[parameter_x_min] = c.x_min;
+        block[parameter_x_max] = c.x_max;
+        block[parameter_y_min] = c.y_min;
+        block[parameter_y_max] = c.y_max;
+        block[parameter_iterations] = c.iterations;
+        block[parameter_method] = c.method;
+        block[parameter_x_size] = c.columns;
+        block[parameter_y_size] = c.rows;
+
+        std::string scan_error;
+        try {
+            map->apply_parameters(block);
+        } catch (const Exception& error) {
+            scan_error = error.class_name();
+        }
+        // The scan's first failure in the grid's order, point by point.
+        std::string first_error;
+        for (int i = 0; i < c.columns && first_error.empty(); ++i)
+            for (int j = 0; j < c.rows && first_error.empty(); ++j)
+                try {
+                    method_value(*map, c.method, map->get_parameter(parameter_x_min) + i * map->get_x_step(),
+                                 map->get_parameter(parameter_y_min) + j * map->get_y_step());
+                } catch (const Exception& error) {
+                    first_error = error.class_name();
+                }
+        EXPECT_FALSE(first_error.empty());
+        EXPECT_EQ(scan_error, first_error);
+
+        TPixel_Canvas canvas(c.columns, c.rows, 0x010203);
+        map->draw(canvas, clRed, 0, 0, c.columns, c.rows);
+        const long double low = map->get_min(), high = map->get_max();
+        const int colours = color_palette().color_count();
+        int black = 0;
+        for (int i = 0; i < c.columns; ++i)
+            for (int j = 0; j < c.rows; ++j) {
+                TColor expected = clBlack;
+                try {
+                    const long double v = method_value(
+                        *map, c.method, map->get_parameter(parameter_x_min) + i * map->get_x_step(),
+                        map->get_parameter(parameter_y_min) + j * map->get_y_step());
+                    expected =
+                        color_palette().palette_color(TVector::map_to_pixels(0, colours, v, low, high));
+                } catch (const Exception&) {
+                    ++black;
+                }
+                ASSERT_EQ(canvas.get_pixel(i, j), expected) << i << "," << j;
+            }
+        EXPECT_EQ(black, c.failing);
+        EXPECT_TRUE(ui.messages.empty());
+    }
 }
 
 TEST_P(Complex_Map_Drawing, TooSmallMapsDrawNothing) {

@@ -18,9 +18,17 @@ long double sum(TComplex z) {
     return z.re + z.im;
 }
 
-// Round(limit · ½·ln(s) / 2^n): the potential is always a whole number.
+// Round(limit · ½·ln(s) / 2^n): the potential is always a whole number. The power of two has been
+// e^(n·ln 2), a few units in the last place away from 2^n; dividing by 2^n exactly gives the same
+// whole number except next to a half, where the quotient is formed as it always was.
 long double potential_form(long double limit, long double s, unsigned n) {
-    return float_faults::round_even(limit * 0.5L * std::log(s) / real_power(2, n));
+    const long double scaled = limit * 0.5L * std::log(s);
+    const long double quotient = std::ldexp(scaled, -static_cast<int>(n));
+    const long double rounded = float_faults::round_even(quotient);
+    // An infinite or undefined quotient takes the old path too: inf - inf would raise a fault of its own.
+    if (std::isfinite(quotient) && 0.5L - std::fabs(quotient - rounded) > std::fabs(quotient) * 1e-15L)
+        return rounded;
+    return float_faults::round_even(scaled / real_power(2, n));
 }
 
 // The derivative of z² + c along orbit[0] .. orbit[n - 1]; false once its larger part (by sign, not
@@ -47,7 +55,7 @@ long double derivative_size(long double xd, long double yd) {
 
 constexpr long double mandelbrot_radius = 100000;
 
-long double mandelbrot_level_set(long double x, long double y, std::uint8_t limit) {
+std::uint8_t mandelbrot_level_set(long double x, long double y, std::uint8_t limit) {
     long double zx = 0, zy = 0, x2 = 0, y2 = 0;
     std::uint8_t n = 0;
     while (n < limit && x2 + y2 < mandelbrot_radius) {
@@ -219,6 +227,27 @@ auto inside_radius(long double radius) {
 
 } // namespace
 
+// Each kind's column runs its own three methods without the calls through the vtable.
+#define VELUTONE_COLUMN_OF(NAME)                                                                             \
+    void NAME::compute_column(std::int32_t i, std::int32_t count, TMap_Column& column) const {               \
+        fill_column(                                                                                         \
+            i, count, column,                                                                                \
+            [this](long double x, long double y) { return NAME::compute_level_set(x, y); },                  \
+            [this](long double x, long double y) { return NAME::compute_continuous_potential(x, y); },       \
+            [this](long double x, long double y) { return NAME::compute_distance_estimator(x, y); });        \
+    }
+
+VELUTONE_COLUMN_OF(TBarnsley1_Vector)
+VELUTONE_COLUMN_OF(TBarnsley2_Vector)
+VELUTONE_COLUMN_OF(TCardioid_Vector)
+VELUTONE_COLUMN_OF(TFibonacci_Vector)
+VELUTONE_COLUMN_OF(TLambda_Vector)
+VELUTONE_COLUMN_OF(TNewton_Vector)
+VELUTONE_COLUMN_OF(TSpider_Vector)
+VELUTONE_COLUMN_OF(TSterling_Vector)
+
+#undef VELUTONE_COLUMN_OF
+
 // --- Mandelbrot ---
 
 void TMandelbrot_Vector::set_defaults() {
@@ -236,6 +265,18 @@ long double TMandelbrot_Vector::compute_continuous_potential(long double x, long
 
 long double TMandelbrot_Vector::compute_distance_estimator(long double x, long double y) const {
     return mandelbrot_distance(x, y, iteration_limit());
+}
+
+// The limit is the same for every point, so the two cheapest maps take it once per column; a limit
+// out of range fails the column, whose points then fail one by one.
+void TMandelbrot_Vector::compute_column(std::int32_t i, std::int32_t count, TMap_Column& column) const {
+    const std::uint8_t limit = iteration_limit();
+    auto level_set = [limit](long double x, long double y) { return mandelbrot_level_set(x, y, limit); };
+    if (estimator == method_level_set) return fill_counts(i, count, column, level_set);
+    fill_column(
+        i, count, column, level_set,
+        [limit](long double x, long double y) { return mandelbrot_potential(x, y, limit); },
+        [limit](long double x, long double y) { return mandelbrot_distance(x, y, limit); });
 }
 
 // --- Julia: z² + (a, b) from the point, on real and imaginary parts ---
@@ -268,30 +309,52 @@ std::uint8_t julia_iterate(long double& zx, long double& zy, long double& r2, lo
     return n;
 }
 
-} // namespace
-
-long double TJulia_Vector::compute_level_set(long double x, long double y) const {
+std::uint8_t julia_level_set(long double x, long double y, long double a, long double b, std::uint8_t limit) {
     long double r2;
-    return julia_iterate(x, y, r2, a(), b(), iteration_limit(), nullptr);
+    return julia_iterate(x, y, r2, a, b, limit, nullptr);
 }
 
-long double TJulia_Vector::compute_continuous_potential(long double x, long double y) const {
-    const std::uint8_t limit = iteration_limit();
+long double julia_potential(long double x, long double y, long double a, long double b, std::uint8_t limit) {
     long double r2;
-    const std::uint8_t n = julia_iterate(x, y, r2, a(), b(), limit, nullptr);
+    const std::uint8_t n = julia_iterate(x, y, r2, a, b, limit, nullptr);
     return n < limit ? potential_form(limit, x * x + y * y, n) : 0;
 }
 
-long double TJulia_Vector::compute_distance_estimator(long double x, long double y) const {
+long double julia_distance(long double x, long double y, long double a, long double b, std::uint8_t limit) {
     constexpr long double over = 1e10L;
     TOrbit recorded;
     long double r2;
-    const std::uint8_t n = julia_iterate(x, y, r2, a(), b(), iteration_limit(), &recorded);
+    const std::uint8_t n = julia_iterate(x, y, r2, a, b, limit, &recorded);
     if (!(r2 > julia_radius)) return 0;
     long double xd, yd;
     if (!derivative_in_bounds(recorded, n, over, xd, yd)) return 0;
     const long double s = x * x + y * y;
     return std::log(s) * std::sqrt(s) / derivative_size(xd, yd);
+}
+
+} // namespace
+
+long double TJulia_Vector::compute_level_set(long double x, long double y) const {
+    return julia_level_set(x, y, a(), b(), iteration_limit());
+}
+
+long double TJulia_Vector::compute_continuous_potential(long double x, long double y) const {
+    return julia_potential(x, y, a(), b(), iteration_limit());
+}
+
+long double TJulia_Vector::compute_distance_estimator(long double x, long double y) const {
+    return julia_distance(x, y, a(), b(), iteration_limit());
+}
+
+void TJulia_Vector::compute_column(std::int32_t i, std::int32_t count, TMap_Column& column) const {
+    const std::uint8_t limit = iteration_limit();
+    const long double ca = a(), cb = b();
+    auto level_set = [=](long double x, long double y) { return julia_level_set(x, y, ca, cb, limit); };
+    if (estimator == method_level_set) return fill_counts(i, count, column, level_set);
+    fill_column(
+        i, count, column, level_set,
+        [=](long double x, long double y) { return julia_potential(x, y, ca, cb, limit); },
+        [=](long double x, long double y) { return julia_distance(x, y, ca, cb, limit); });
 }
 
 // --- Barnsley 1 ---

@@ -4,10 +4,10 @@
 #include "Colors.h"
 #include "Float_Faults.h"
 #include "Number_Text.h"
-#include "Vector_Editors.h"
 #include "Random.h"
 #include "String_Functions.h"
 #include "User_Interface.h"
+#include "Vector_Editors.h"
 #include "Vector_Info.h"
 #include "Work_Pool.h"
 
@@ -52,7 +52,7 @@ struct TMessage_Hold {
 thread_local TMessage_Hold message_hold;
 
 class TScoped_Hold {
-  public:
+public:
     explicit TScoped_Hold(std::vector<THeld_Message>& messages) { message_hold.messages = &messages; }
     ~TScoped_Hold() { message_hold = {}; }
     TScoped_Hold(const TScoped_Hold&) = delete;
@@ -252,9 +252,27 @@ long double TVector_Complex_Map::evaluate(long double x, long double y) const {
 }
 
 long double TVector_Complex_Map::evaluate_point(std::int32_t i, std::int32_t j) const {
-    const long double x = i * x_step + parameter_values[parameter_x_min];
-    const long double y = j * y_step + parameter_values[parameter_y_min];
-    return evaluate(x, y);
+    return evaluate(point_x(i), point_y(j));
+}
+
+// A column that raises nothing is worth no check per point. Evaluating again must not change what the
+// first pass did: no messages, no random numbers.
+bool TVector_Complex_Map::evaluates_whole_columns() const {
+    return !reports_from_points() && !draws_random_numbers();
+}
+
+// The flags are sticky, so one look after the column tells whether any point raised one; the points
+// of such a column are then evaluated again one by one, each with its own fault.
+bool TVector_Complex_Map::evaluate_column(std::int32_t i, std::int32_t count, TMap_Column& column) const {
+    if (!evaluates_whole_columns() || count < 0) return false;
+    float_faults::begin();
+    try {
+        compute_column(i, count, column);
+    } catch (...) {
+        return false;
+    }
+    return (float_faults::raised() &
+            (float_faults::invalid | float_faults::zero_divide | float_faults::overflow)) == 0;
 }
 
 long double TVector_Complex_Map::get_xy(std::int32_t i, std::int32_t j) {
@@ -302,14 +320,17 @@ void TVector_Complex_Map::update() {
     const std::int32_t h = rows();
 
     if (!evaluates_in_parallel()) {
-        for (std::int32_t i = 0; i < w; ++i)
+        TMap_Column column;
+        for (std::int32_t i = 0; i < w; ++i) {
+            const bool whole = evaluate_column(i, h, column);
             for (std::int32_t j = 0; j < h; ++j) {
-                const long double v = evaluate_point(i, j);
+                const long double v = whole ? column.at(static_cast<size_t>(j)) : evaluate_point(i, j);
                 if (v < min[dimension_z])
                     min[dimension_z] = v;
                 else if (v > max[dimension_z])
                     max[dimension_z] = v;
             }
+        }
         return;
     }
 
@@ -321,11 +342,13 @@ void TVector_Complex_Map::update() {
         if (i > first_failed.load(std::memory_order_relaxed)) return;
         TColumn_Range& range = ranges[static_cast<size_t>(i)];
         TScoped_Hold hold(range.messages);
+        thread_local TMap_Column column;
+        const bool whole = evaluate_column(i, h, column);
         for (std::int32_t j = 0; j < h; ++j) {
             message_hold.row = j;
             long double v;
             try {
-                v = evaluate_point(i, j);
+                v = whole ? column.at(static_cast<size_t>(j)) : evaluate_point(i, j);
             } catch (...) {
                 range.error = std::current_exception();
                 std::int32_t known = first_failed.load();
@@ -377,7 +400,7 @@ TMap_Area TVector_Complex_Map::zoom_area(long double fx1, long double fy1, long 
 }
 
 std::array<long double, 4> TVector_Complex_Map::zoom(long double left, long double top, long double right,
-                                                    long double bottom) {
+                                                     long double bottom) {
     const TMap_Area area = zoom_area(left, top, right, bottom);
     return {area.x_min, area.y_min, area.x_max, area.y_max};
 }
@@ -388,7 +411,7 @@ namespace {
 
 // Gives the grid its own sizes back however drawing ends.
 class TGrid_Restore {
-  public:
+public:
     TGrid_Restore(TParameter_Block& block, std::function<void()> recompute)
         : block_(block), columns_(block[parameter_x_size]), rows_(block[parameter_y_size]),
           recompute_(std::move(recompute)) {}
@@ -403,32 +426,76 @@ class TGrid_Restore {
     TGrid_Restore(const TGrid_Restore&) = delete;
     TGrid_Restore& operator=(const TGrid_Restore&) = delete;
 
-  private:
+private:
     TParameter_Block& block_;
     long double columns_, rows_;
     std::function<void()> recompute_;
 };
 
-// The colour of a value; neighbouring points often share their value, so the last one is kept.
+// The colour of a value. Neighbouring points often share their value, so the last one is kept; and a
+// level set only ever gives the whole numbers up to 255, whose colours are kept once computed.
 class TPixel_Colours {
-  public:
+public:
     TPixel_Colours(long double low, long double high, std::int32_t colours)
         : low_(low), high_(high), colours_(colours) {}
     TColor of(long double value) {
+        // Through double: a long double to int conversion reloads the x87 control word on every call.
+        if (value >= 0 && value < small_count) {
+            const int whole = static_cast<int>(static_cast<double>(value));
+            if (whole == value) return whole_colour(whole);
+        }
         if (known_ && value == last_value_) return last_colour_;
         known_ = false;
-        last_colour_ = color_palette().palette_color(TVector::map_to_pixels(0, colours_, value, low_, high_));
+        last_colour_ = colour_of(value);
         last_value_ = value;
         known_ = true;
         return last_colour_;
     }
+    // The colours of a column that did not fail.
+    void of_column(const TMap_Column& column, TColor* colours) {
+        if (column.counted) {
+            for (size_t j = 0; j < column.counts.size(); ++j)
+                colours[j] = whole_colour(column.counts[j]);
+            return;
+        }
+        for (size_t j = 0; j < column.values.size(); ++j)
+            colours[j] = of_or_black(column.values[j]);
+    }
 
-  private:
+private:
+    TColor of_or_black(long double value) {
+        try {
+            return of(value);
+        } catch (const std::exception&) {
+            return clBlack;
+        }
+    }
+
+private:
+    static constexpr int small_count = 256;
+    TColor colour_of(long double value) const {
+        return color_palette().palette_color(TVector::map_to_pixels(0, colours_, value, low_, high_));
+    }
+    // A value whose colour cannot be computed is drawn black, so black is what its entry keeps.
+    TColor whole_colour(int whole) {
+        const auto k = static_cast<size_t>(whole);
+        if (!small_known_[k]) {
+            try {
+                small_colours_[k] = colour_of(whole);
+            } catch (const std::exception&) {
+                small_colours_[k] = clBlack;
+            }
+            small_known_[k] = true;
+        }
+        return small_colours_[k];
+    }
     long double low_, high_;
     std::int32_t colours_;
     bool known_ = false;
     long double last_value_ = 0;
     TColor last_colour_ = clBlack;
+    std::array<TColor, small_count> small_colours_{};
+    std::array<bool, small_count> small_known_{};
 };
 
 } // namespace
@@ -451,15 +518,23 @@ void TVector_Complex_Map::draw(TCanvas& canvas, TColor, int left, int top, int r
         return;
     }
     TPixel_Colours colours(low, high, color_palette().color_count());
+    const size_t column_height = static_cast<size_t>(std::max(height, 0));
+    TMap_Column values;
+    std::vector<TColor> column(column_height);
     for (std::int32_t i = 0; i < width && previewing; ++i) {
-        for (std::int32_t j = 0; j < height && previewing; ++j) {
-            TColor colour = clBlack;
-            try {
-                colour = colours.of(evaluate_point(i, j));
-            } catch (const std::exception&) {
-                colour = clBlack;
+        if (evaluate_column(i, height, values)) {
+            colours.of_column(values, column.data());
+            canvas.set_pixel_column(i, 0, column.data(), height);
+        } else {
+            for (std::int32_t j = 0; j < height && previewing; ++j) {
+                TColor colour = clBlack;
+                try {
+                    colour = colours.of(evaluate_point(i, j));
+                } catch (const std::exception&) {
+                    colour = clBlack;
+                }
+                canvas.set_pixel(i, j, colour);
             }
-            canvas.set_pixel(i, j, colour);
         }
         canvas.column_finished(i);
         if (width > 32) process_events();
@@ -515,15 +590,20 @@ void TVector_Complex_Map::draw_in_parallel(TCanvas& canvas, std::int32_t width, 
         {
             TScoped_Hold hold(slot.messages);
             TPixel_Colours pixel_colours(low, high, colours);
-            for (std::int32_t j = 0; j < height; ++j) {
-                message_hold.row = j;
-                TColor colour = clBlack;
-                try {
-                    colour = pixel_colours.of(frozen.evaluate_point(i, j));
-                } catch (...) {
-                    colour = clBlack;
+            thread_local TMap_Column values;
+            if (frozen.evaluate_column(i, height, values)) {
+                pixel_colours.of_column(values, slot.colours.data());
+            } else {
+                for (std::int32_t j = 0; j < height; ++j) {
+                    message_hold.row = j;
+                    TColor colour = clBlack;
+                    try {
+                        colour = pixel_colours.of(frozen.evaluate_point(i, j));
+                    } catch (...) {
+                        colour = clBlack;
+                    }
+                    slot.colours[static_cast<size_t>(j)] = colour;
                 }
-                slot.colours[static_cast<size_t>(j)] = colour;
             }
         }
         slot.on_canvas = direct && slot.messages.empty();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 using TParameter_Block = std::array<long double, 12>;
 
@@ -41,13 +42,22 @@ constexpr int initialization_mandelbrot = 0;
 constexpr int initialization_julia = 1;
 constexpr int initialization_random = 2;
 
+// The points of one grid column: escape counts when the method gives whole numbers below 256 (they
+// colour through a table), else the values.
+struct TMap_Column {
+    bool counted = false;
+    std::vector<std::uint8_t> counts;
+    std::vector<long double> values;
+    long double at(size_t j) const { return counted ? counts[j] : values[j]; }
+};
+
 // The area after a zoom: what the plotter shows.
 struct TMap_Area {
     long double x_min, y_min, x_max, y_max;
 };
 
 class TVector_Complex_Map : public TVector {
-  public:
+public:
     explicit TVector_Complex_Map(std::int32_t size) : TVector(size) {}
 
     void set_defaults() override;
@@ -108,15 +118,55 @@ class TVector_Complex_Map : public TVector {
     void set_evaluation_threads(unsigned threads) { evaluation_threads = threads; }
     unsigned get_evaluation_threads() const { return evaluation_threads; }
 
-  protected:
+protected:
     virtual long double compute_level_set(long double x, long double y) const = 0;
     virtual long double compute_continuous_potential(long double x, long double y) const = 0;
     virtual long double compute_distance_estimator(long double x, long double y) const = 0;
     // Whether the kind picks its constant by the initialization (Mandelbrot, Julia and Sterling do not).
     virtual bool chooses_constant() const = 0;
+    // Whether a point's evaluation may show a message: such a kind is never evaluated twice.
+    virtual bool reports_from_points() const = 0;
+    // Column i's first `count` points by the selected method, faults left in the flags.
+    virtual void compute_column(std::int32_t i, std::int32_t count, TMap_Column& column) const = 0;
+    // compute_column for a kind's three methods, which it passes as callables so that they inline.
+    template <class Level, class Potential, class Distance>
+    void fill_column(std::int32_t i, std::int32_t count, TMap_Column& column, Level level,
+                     Potential potential, Distance distance) const {
+        column.counted = false;
+        column.values.resize(static_cast<size_t>(count));
+        long double* values = column.values.data();
+        const long double x = point_x(i);
+        auto each_point = [&](auto method) {
+            for (std::int32_t j = 0; j < count; ++j)
+                values[j] = method(x, point_y(j));
+        };
+        switch (estimator) {
+        case method_level_set:
+            return each_point(level);
+        case method_continuous_potential:
+            return each_point(potential);
+        case method_distance_estimator:
+            return each_point(distance);
+        default:
+            return each_point([](long double, long double) { return 0.0L; });
+        }
+    }
+    // compute_column for a level set that counts steps.
+    template <class Count>
+    void fill_counts(std::int32_t i, std::int32_t count, TMap_Column& column, Count escape_count) const {
+        column.counted = true;
+        column.counts.resize(static_cast<size_t>(count));
+        const long double x = point_x(i);
+        for (std::int32_t j = 0; j < count; ++j)
+            column.counts[static_cast<size_t>(j)] = escape_count(x, point_y(j));
+    }
+    long double point_x(std::int32_t i) const { return i * x_step + parameter_values[parameter_x_min]; }
+    long double point_y(std::int32_t j) const { return j * y_step + parameter_values[parameter_y_min]; }
     // Whether an evaluation draws from the shared random generator: such a map is evaluated on the
     // calling thread in the grid's order so that it keeps the generator's exact stream.
-    bool draws_random_numbers() const { return chooses_constant() && initialization == initialization_random; }
+    bool draws_random_numbers() const {
+        return chooses_constant() && initialization == initialization_random;
+    }
 
     struct TKind_Defaults {
         const char* type_word;
@@ -153,12 +203,16 @@ class TVector_Complex_Map : public TVector {
     long double x_step = 0;
     long double y_step = 0;
 
-  private:
+private:
     void copy_map_state_to(TVector_Complex_Map& copy) const;
     void bring_methods_into_step();
     void recompute_steps(std::int32_t columns, std::int32_t rows);
     // Grid point (i, j) without the bounds check, its faults raised as errors.
     long double evaluate_point(std::int32_t i, std::int32_t j) const;
+    // Column i's first `count` points, when none of them fails; false when one does or might, and then
+    // `column` means nothing: evaluate_point gives each point with its own error.
+    bool evaluate_column(std::int32_t i, std::int32_t count, TMap_Column& column) const;
+    bool evaluates_whole_columns() const;
     long double evaluate(long double x, long double y) const;
     bool evaluates_in_parallel() const;
     unsigned worker_count() const;

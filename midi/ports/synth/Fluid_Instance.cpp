@@ -1,5 +1,6 @@
 #include "Fluid_Instance.h"
 
+#include "Free_Memory.h"
 #include "MIDI_Port.h"
 
 namespace {
@@ -33,10 +34,14 @@ TFluid_Instance::TFluid_Instance(const std::string& soundfont, TSample_Loading l
         release();
         throw EMIDI_Port_Error("The SoundFont " + soundfont + " could not be loaded");
     }
+    // Reading the SoundFont's tables leaves much freed memory behind.
+    give_back_free_memory();
 }
 
 TFluid_Instance::~TFluid_Instance() {
     release();
+    // The samples were freed one by one, on the threads that played them, whose allocators keep them.
+    give_back_free_memory();
 }
 
 void TFluid_Instance::give_default_instrument(int channel) {
