@@ -67,23 +67,23 @@ int TMIDI_Container::insert_before_equals(std::unique_ptr<TMIDI_Event> event) {
 // The searches walk the two physical runs of the gap buffer directly: the positions they pass are
 // many (every event of the channels already listed at the same time), the arithmetic per step few.
 template <class Goes_On> int TMIDI_Container::scan_forward(int j, Goes_On goes_on) const {
-    const TSlot* s = slots_.get();
+    const TChannel_Bytes* s = bytes_.get();
     const int n = count();
     for (const int run_end = std::min(n, gap_begin_); j < run_end; ++j)
-        if (!goes_on(s[j].bytes.time)) return j;
+        if (!goes_on(s[j].time)) return j;
     const std::size_t gap = gap_size();
     for (; j < n; ++j)
-        if (!goes_on(s[j + gap].bytes.time)) return j;
+        if (!goes_on(s[j + gap].time)) return j;
     return n;
 }
 
 template <class Goes_On> int TMIDI_Container::scan_backward(int j, Goes_On goes_on) const {
-    const TSlot* s = slots_.get();
+    const TChannel_Bytes* s = bytes_.get();
     const std::size_t gap = gap_size();
     for (; j >= gap_begin_; --j)
-        if (!goes_on(s[j + gap].bytes.time)) return j;
+        if (!goes_on(s[j + gap].time)) return j;
     for (; j >= 0; --j)
-        if (!goes_on(s[j].bytes.time)) return j;
+        if (!goes_on(s[j].time)) return j;
     return -1;
 }
 
@@ -117,37 +117,50 @@ int TMIDI_Container::insert(TMIDI_Event* event, std::uint8_t bytes_size, TEquals
 void TMIDI_Container::clear_slots([[maybe_unused]] int begin, [[maybe_unused]] int end) {
 #ifndef NDEBUG
     if (end > begin)
-        std::memset(static_cast<void*>(&slots_[begin]), 0,
-                    static_cast<std::size_t>(end - begin) * sizeof(TSlot));
+        each_column([&](auto* column) {
+            std::memset(static_cast<void*>(column + begin), 0, static_cast<std::size_t>(end - begin) * sizeof *column);
+        });
 #endif
 }
 
+namespace {
+
+// realloc can move a large block's pages instead of copying them, and leaves the new room's pages
+// untouched until used.
+template <class T, class Free> void reallocate(std::unique_ptr<T[], Free>& column, std::size_t capacity) {
+    void* grown = std::realloc(column.get(), capacity * sizeof(T));
+    if (!grown) throw std::bad_alloc();
+    column.release();
+    column.reset(static_cast<T*>(grown));
+}
+
+} // namespace
+
 void TMIDI_Container::place_at(int position, TMIDI_Event* event, std::uint8_t bytes_size) {
     if (gap_begin_ == gap_end_) {
-        // Grow by doubling with the new gap already at the insertion point. realloc can move a large
-        // block's pages instead of copying them, and leaves the new gap's pages untouched until used.
+        // Grow by doubling with the new gap already at the insertion point.
         const std::size_t used = capacity_;
         const std::size_t capacity = std::max<std::size_t>(64, used * 2);
-        void* grown = std::realloc(slots_.get(), capacity * sizeof(TSlot));
-        if (!grown) throw std::bad_alloc();
-        slots_.release();
-        slots_.reset(static_cast<TSlot*>(grown));
+        reallocate(bytes_, capacity);
+        reallocate(events_, capacity);
         capacity_ = capacity;
-        TSlot* s = slots_.get();
-        std::memmove(static_cast<void*>(s + capacity - (used - position)), s + position,
-                     (used - position) * sizeof(TSlot));
+        const std::size_t at = static_cast<std::size_t>(position);
+        each_column([&](auto* column) {
+            std::memmove(static_cast<void*>(column + capacity - (used - at)), column + at,
+                         (used - at) * sizeof *column);
+        });
         gap_begin_ = position;
         gap_end_ = position + static_cast<int>(capacity - used);
         clear_slots(gap_begin_, gap_end_);
     } else if (position < gap_begin_) {
         const int moved = gap_begin_ - position;
-        std::copy_backward(slots_.get() + position, slots_.get() + gap_begin_, slots_.get() + gap_end_);
+        each_column([&](auto* column) { std::copy_backward(column + position, column + gap_begin_, column + gap_end_); });
         clear_slots(position, std::min(gap_begin_, gap_end_ - moved));
         gap_begin_ -= moved;
         gap_end_ -= moved;
     } else if (position > gap_begin_) {
         const int moved = position - gap_begin_;
-        std::copy(slots_.get() + gap_end_, slots_.get() + gap_end_ + moved, slots_.get() + gap_begin_);
+        each_column([&](auto* column) { std::copy(column + gap_end_, column + gap_end_ + moved, column + gap_begin_); });
         clear_slots(std::max(gap_end_, gap_begin_ + moved), gap_end_ + moved);
         gap_begin_ += moved;
         gap_end_ += moved;
@@ -159,7 +172,9 @@ void TMIDI_Container::place_at(int position, TMIDI_Event* event, std::uint8_t by
         bytes.data2 = bytes_size == 3 ? event->data2() : 0;
         bytes.size = bytes_size;
     }
-    slots_[gap_begin_++] = {bytes, event};
+    bytes_[static_cast<std::size_t>(gap_begin_)] = bytes;
+    events_[static_cast<std::size_t>(gap_begin_)] = event;
+    ++gap_begin_;
 }
 
 void TMIDI_Container::insert_channel_start(int channel, int program, std::string_view instrument_name,

@@ -56,7 +56,7 @@ class TMIDI_Container {
     const TMIDI_Event* event_at(int i) const;
     // The bytes of event i (0 <= i < count) when it is a note or program change; see TChannel_Bytes.
     // Timer thread and UI thread (while the list is not being changed).
-    TChannel_Bytes channel_bytes(int i) const { return physical(i).bytes; }
+    TChannel_Bytes channel_bytes(int i) const { return bytes_[physical(i)]; }
     // Time of the last event, -1 for an empty list.
     std::int32_t last_time() const;
 
@@ -121,25 +121,26 @@ class TMIDI_Container {
     // Empties slots of the gap (zero bytes are an empty slot).
     void clear_slots(int begin, int end);
     void place_at(int position, TMIDI_Event* event, std::uint8_t bytes_size);
-    // Each slot keeps its event's time and bytes beside the pointer (in what would be padding), so
-    // that the searches and the readers of notes stay in one contiguous array.
-    struct TSlot {
-        TChannel_Bytes bytes;
-        TMIDI_Event* event = nullptr;
-    };
-    static_assert(sizeof(TSlot) == 16 && std::is_trivially_copyable_v<TSlot>);
-    const TSlot& physical(int i) const { return slots_[i < gap_begin_ ? i : i + gap_size()]; }
-    std::int32_t time_at(int i) const { return physical(i).bytes.time; }
-    TMIDI_Event* slot(int i) const { return physical(i).event; }
+    std::size_t physical(int i) const { return static_cast<std::size_t>(i < gap_begin_ ? i : i + gap_end_ - gap_begin_); }
+    std::int32_t time_at(int i) const { return bytes_[physical(i)].time; }
+    TMIDI_Event* slot(int i) const { return events_[physical(i)]; }
     std::size_t gap_size() const { return static_cast<std::size_t>(gap_end_ - gap_begin_); }
+    // The same step on both columns.
+    template <class Step> void each_column(Step step) {
+        step(bytes_.get());
+        step(events_.get());
+    }
 
-    // A gap buffer of owned events: logical order is slots_[0, gap_begin_) then
-    // slots_[gap_end_, capacity_). Insertions land next to the cursor, so moving the gap costs no
-    // more than the search before it, and a position still maps to its event in O(1).
+    // A gap buffer of owned events in two columns: each event's time and bytes (what the searches,
+    // the file writer and the rows read, densely packed), and the event itself. Logical order is
+    // [0, gap_begin_) then [gap_end_, capacity_). Insertions land next to the cursor, so moving the
+    // gap costs no more than the search before it, and a position still maps to its event in O(1).
     struct TFree {
-        void operator()(TSlot* memory) const { std::free(memory); }
+        void operator()(void* memory) const { std::free(memory); }
     };
-    std::unique_ptr<TSlot[], TFree> slots_;
+    static_assert(sizeof(TChannel_Bytes) == 8 && std::is_trivially_copyable_v<TChannel_Bytes>);
+    std::unique_ptr<TChannel_Bytes[], TFree> bytes_;
+    std::unique_ptr<TMIDI_Event*[], TFree> events_;
     std::size_t capacity_ = 0;
     // Where the events live: constructed in place by the list, or built elsewhere and handed over.
     TEvent_Arena arena_;
