@@ -118,7 +118,8 @@ void TMIDI_Container::clear_slots([[maybe_unused]] int begin, [[maybe_unused]] i
 #ifndef NDEBUG
     if (end > begin)
         each_column([&](auto* column) {
-            std::memset(static_cast<void*>(column + begin), 0, static_cast<std::size_t>(end - begin) * sizeof *column);
+            std::memset(static_cast<void*>(column + begin), 0,
+                        static_cast<std::size_t>(end - begin) * sizeof *column);
         });
 #endif
 }
@@ -154,13 +155,17 @@ void TMIDI_Container::place_at(int position, TMIDI_Event* event, std::uint8_t by
         clear_slots(gap_begin_, gap_end_);
     } else if (position < gap_begin_) {
         const int moved = gap_begin_ - position;
-        each_column([&](auto* column) { std::copy_backward(column + position, column + gap_begin_, column + gap_end_); });
+        each_column([&](auto* column) {
+            std::copy_backward(column + position, column + gap_begin_, column + gap_end_);
+        });
         clear_slots(position, std::min(gap_begin_, gap_end_ - moved));
         gap_begin_ -= moved;
         gap_end_ -= moved;
     } else if (position > gap_begin_) {
         const int moved = position - gap_begin_;
-        each_column([&](auto* column) { std::copy(column + gap_end_, column + gap_end_ + moved, column + gap_begin_); });
+        each_column([&](auto* column) {
+            std::copy(column + gap_end_, column + gap_end_ + moved, column + gap_begin_);
+        });
         clear_slots(std::max(gap_end_, gap_begin_ + moved), gap_end_ + moved);
         gap_begin_ += moved;
         gap_end_ += moved;

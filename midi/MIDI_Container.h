@@ -121,7 +121,9 @@ class TMIDI_Container {
     // Empties slots of the gap (zero bytes are an empty slot).
     void clear_slots(int begin, int end);
     void place_at(int position, TMIDI_Event* event, std::uint8_t bytes_size);
-    std::size_t physical(int i) const { return static_cast<std::size_t>(i < gap_begin_ ? i : i + gap_end_ - gap_begin_); }
+    std::size_t physical(int i) const {
+        return static_cast<std::size_t>(i < gap_begin_ ? i : i + gap_end_ - gap_begin_);
+    }
     std::int32_t time_at(int i) const { return bytes_[physical(i)].time; }
     TMIDI_Event* slot(int i) const { return events_[physical(i)]; }
     std::size_t gap_size() const { return static_cast<std::size_t>(gap_end_ - gap_begin_); }
