@@ -12,6 +12,7 @@
 #include "Window_Messages.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -69,20 +70,24 @@ void print_info(TWorkspace& workspace) {
 void print_events(TWorkspace& workspace, bool provenance) {
     const TMIDI_Container& events = workspace.events();
     // Written in blocks: a million lines through one printf each cost more than composing them.
-    constexpr std::size_t block = 1 << 16;
+    constexpr int block_rows = 2048;
     std::string lines;
-    lines.reserve(block + 1024);
-    for (int i = 0; i < events.count(); ++i) {
-        append_event_row(lines, events, i);
-        if (provenance) {
-            lines.push_back('\t');
-            const std::optional<TNote_Provenance> found = workspace.provenance().find(events.event_at(i));
-            lines.append(provenance_columns_text(found ? &*found : nullptr));
+    for (int i = 0; i < events.count(); i += block_rows) {
+        const int end = std::min(events.count(), i + block_rows);
+        lines.clear();
+        if (!provenance) {
+            append_event_rows(lines, events, i, end);
+        } else {
+            for (int k = i; k < end; ++k) {
+                append_event_row(lines, events, k);
+                lines.push_back('\t');
+                const std::optional<TNote_Provenance> found = workspace.provenance().find(events.event_at(k));
+                lines.append(provenance_columns_text(found ? &*found : nullptr));
+                lines.push_back('\n');
+            }
         }
-        lines.push_back('\n');
-        if (lines.size() >= block) std::fwrite(lines.data(), 1, lines.size(), stdout), lines.clear();
+        std::fwrite(lines.data(), 1, lines.size(), stdout);
     }
-    std::fwrite(lines.data(), 1, lines.size(), stdout);
     std::printf("# %d events, last time %d\n", events.count(), events.last_time());
 }
 

@@ -22,7 +22,10 @@ public:
     template <class E, bool trivial_end, class... Args> E* create(Args&&... args) {
         static_assert(alignof(E) <= alignof(std::max_align_t) && sizeof(E) <= block_size);
         void* place = allocate(sizeof(E), alignof(E));
-        // A constructor that throws leaves its bytes unused until the next rewind.
+        // Room to remember the object first, so that nothing throws once it exists; a constructor
+        // that throws leaves its bytes unused until the next rewind.
+        if constexpr (!trivial_end)
+            if (destructors_.size() == destructors_.capacity()) destructors_.reserve(2 * destructors_.size() + 16);
         E* event = new (place) E(std::forward<Args>(args)...);
         if constexpr (!trivial_end)
             destructors_.push_back({event, [](void* p) { static_cast<E*>(p)->~E(); }});

@@ -4,7 +4,9 @@
 #include "Exceptions.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <typeinfo>
 
 // The exact type is checked, since a subclass could write other bytes.
@@ -65,7 +67,7 @@ int TMIDI_Container::insert_before_equals(std::unique_ptr<TMIDI_Event> event) {
 // The searches walk the two physical runs of the gap buffer directly: the positions they pass are
 // many (every event of the channels already listed at the same time), the arithmetic per step few.
 template <class Goes_On> int TMIDI_Container::scan_forward(int j, Goes_On goes_on) const {
-    const TSlot* s = slots_.data();
+    const TSlot* s = slots_.get();
     const int n = count();
     for (const int run_end = std::min(n, gap_begin_); j < run_end; ++j)
         if (!goes_on(s[j].bytes.time)) return j;
@@ -76,7 +78,7 @@ template <class Goes_On> int TMIDI_Container::scan_forward(int j, Goes_On goes_o
 }
 
 template <class Goes_On> int TMIDI_Container::scan_backward(int j, Goes_On goes_on) const {
-    const TSlot* s = slots_.data();
+    const TSlot* s = slots_.get();
     const std::size_t gap = gap_size();
     for (; j >= gap_begin_; --j)
         if (!goes_on(s[j + gap].bytes.time)) return j;
@@ -122,24 +124,30 @@ void TMIDI_Container::clear_slots([[maybe_unused]] int begin, [[maybe_unused]] i
 
 void TMIDI_Container::place_at(int position, TMIDI_Event* event, std::uint8_t bytes_size) {
     if (gap_begin_ == gap_end_) {
-        // Grow by doubling with the new gap already at the insertion point.
-        const std::size_t used = slots_.size();
+        // Grow by doubling with the new gap already at the insertion point. realloc can move a large
+        // block's pages instead of copying them, and leaves the new gap's pages untouched until used.
+        const std::size_t used = capacity_;
         const std::size_t capacity = std::max<std::size_t>(64, used * 2);
-        std::vector<TSlot> grown(capacity);
-        std::copy(slots_.begin(), slots_.begin() + position, grown.begin());
-        std::copy(slots_.begin() + position, slots_.end(), grown.end() - (used - position));
-        slots_.swap(grown);
+        void* grown = std::realloc(slots_.get(), capacity * sizeof(TSlot));
+        if (!grown) throw std::bad_alloc();
+        slots_.release();
+        slots_.reset(static_cast<TSlot*>(grown));
+        capacity_ = capacity;
+        TSlot* s = slots_.get();
+        std::memmove(static_cast<void*>(s + capacity - (used - position)), s + position,
+                     (used - position) * sizeof(TSlot));
         gap_begin_ = position;
         gap_end_ = position + static_cast<int>(capacity - used);
+        clear_slots(gap_begin_, gap_end_);
     } else if (position < gap_begin_) {
         const int moved = gap_begin_ - position;
-        std::copy_backward(slots_.begin() + position, slots_.begin() + gap_begin_, slots_.begin() + gap_end_);
+        std::copy_backward(slots_.get() + position, slots_.get() + gap_begin_, slots_.get() + gap_end_);
         clear_slots(position, std::min(gap_begin_, gap_end_ - moved));
         gap_begin_ -= moved;
         gap_end_ -= moved;
     } else if (position > gap_begin_) {
         const int moved = position - gap_begin_;
-        std::copy(slots_.begin() + gap_end_, slots_.begin() + gap_end_ + moved, slots_.begin() + gap_begin_);
+        std::copy(slots_.get() + gap_end_, slots_.get() + gap_end_ + moved, slots_.get() + gap_begin_);
         clear_slots(std::max(gap_end_, gap_begin_ + moved), gap_end_ + moved);
         gap_begin_ += moved;
         gap_end_ += moved;
@@ -167,9 +175,9 @@ void TMIDI_Container::insert_channel_start(int channel, int program, std::string
 void TMIDI_Container::clear_events() {
     arena_.rewind();
     adopted_.clear();
-    clear_slots(0, static_cast<int>(slots_.size()));
+    clear_slots(0, static_cast<int>(capacity_));
     gap_begin_ = 0;
-    gap_end_ = static_cast<int>(slots_.size());
+    gap_end_ = static_cast<int>(capacity_);
     reset_cursor();
     channel_used_.fill(false);
     changed_ = false;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -49,7 +50,7 @@ class TMIDI_Container {
     ~TMIDI_Container();
 
     // Timer thread and UI thread (while the list is not being changed).
-    int count() const { return static_cast<int>(slots_.size() - gap_size()); }
+    int count() const { return static_cast<int>(capacity_ - gap_size()); }
     // The event at position i (0-based), or nullptr when i is outside 0..count-1. O(1).
     // Timer thread and UI thread (while the list is not being changed).
     const TMIDI_Event* event_at(int i) const;
@@ -133,9 +134,13 @@ class TMIDI_Container {
     std::size_t gap_size() const { return static_cast<std::size_t>(gap_end_ - gap_begin_); }
 
     // A gap buffer of owned events: logical order is slots_[0, gap_begin_) then
-    // slots_[gap_end_, size). Insertions land next to the cursor, so moving the gap costs no
+    // slots_[gap_end_, capacity_). Insertions land next to the cursor, so moving the gap costs no
     // more than the search before it, and a position still maps to its event in O(1).
-    std::vector<TSlot> slots_;
+    struct TFree {
+        void operator()(TSlot* memory) const { std::free(memory); }
+    };
+    std::unique_ptr<TSlot[], TFree> slots_;
+    std::size_t capacity_ = 0;
     // Where the events live: constructed in place by the list, or built elsewhere and handed over.
     TEvent_Arena arena_;
     std::vector<std::unique_ptr<TMIDI_Event>> adopted_;

@@ -4,6 +4,7 @@
 #include "Exceptions.h"
 #include "Number_Text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -44,9 +45,12 @@ void append_number(std::string& out, int value) {
     out.append(digits, put_number(digits, value));
 }
 
-void append_channel_row(std::string& out, const TChannel_Bytes& bytes) {
-    char row[5 * number_room];
-    char* at = put_number(row, bytes.time);
+// The longest row of a note or program change, with its line feed.
+constexpr std::size_t channel_row_room = 5 * number_room + 1;
+
+// `at` has room for channel_row_room characters; returns the row's end (after the last tab).
+char* put_channel_row(char* at, const TChannel_Bytes& bytes) {
+    at = put_number(at, bytes.time);
     *at++ = '\t';
     at = put_byte(at, static_cast<std::uint8_t>((bytes.status & 0x0F) + 1));
     *at++ = '\t';
@@ -57,7 +61,12 @@ void append_channel_row(std::string& out, const TChannel_Bytes& bytes) {
     *at++ = '\t';
     at = put_byte(at, bytes.data2);
     *at++ = '\t';
-    out.append(row, at);
+    return at;
+}
+
+void append_channel_row(std::string& out, const TChannel_Bytes& bytes) {
+    char row[channel_row_room];
+    out.append(row, put_channel_row(row, bytes));
 }
 
 } // namespace
@@ -93,6 +102,28 @@ void append_event_row(std::string& out, const TMIDI_Container& list, int i) {
         append_event_row(out, *list.event_at(i));
 }
 
+void append_event_rows(std::string& out, const TMIDI_Container& list, int first, int end) {
+    // Room for every row is made at once and the rows written through a pointer; the few rows of
+    // other events go through the string and make room again after them.
+    std::size_t used = out.size();
+    out.resize(used + static_cast<std::size_t>(std::max(0, end - first)) * channel_row_room);
+    for (int i = first; i < end; ++i) {
+        const TChannel_Bytes bytes = list.channel_bytes(i);
+        if (bytes.size > 0) {
+            char* at = put_channel_row(out.data() + used, bytes);
+            *at++ = '\n';
+            used = static_cast<std::size_t>(at - out.data());
+            continue;
+        }
+        out.resize(used);
+        append_event_row(out, *list.event_at(i));
+        out.push_back('\n');
+        used = out.size();
+        out.resize(used + static_cast<std::size_t>(end - i - 1) * channel_row_room);
+    }
+    out.resize(used);
+}
+
 void check_event_list_rows(int count) {
     if (count > 32768) throw ERangeError(range_check_error_text);
 }
@@ -104,9 +135,6 @@ std::string event_list_text(const TMIDI_Container& list) {
         text.append(event_list_columns[c]);
     }
     text.push_back('\n');
-    for (int i = 0; i < list.count(); ++i) {
-        append_event_row(text, list, i);
-        text.push_back('\n');
-    }
+    append_event_rows(text, list, 0, list.count());
     return text;
 }

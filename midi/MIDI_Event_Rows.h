@@ -20,6 +20,8 @@ TEvent_Row event_row(const TMIDI_Event& event);
 void append_event_row(std::string& out, const TMIDI_Event& event);
 // The row of the list's event i (0 <= i < count), the same text.
 void append_event_row(std::string& out, const TMIDI_Container& list, int i);
+// The rows of the list's events first..end-1, each followed by a line feed.
+void append_event_rows(std::string& out, const TMIDI_Container& list, int first, int end);
 
 // The window counts its rows in 16 bits: ERangeError when `count` rows would not fit.
 void check_event_list_rows(int count);

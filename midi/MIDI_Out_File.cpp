@@ -6,8 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -42,40 +43,6 @@ void write_track_chunk(std::string& out, const std::string& body) {
 constexpr char end_of_track[] = "\x00\xFF\x2F\x00";
 constexpr std::size_t end_of_track_size = 4;
 constexpr std::size_t chunk_header = 8;
-constexpr std::size_t max_varlen = 5;
-
-char* put_varlen(char* at, std::int32_t v);
-
-// A track body written through a pointer: room is made in large steps, never per byte, and never
-// cleared first.
-struct TTrack_Body {
-    std::unique_ptr<char[]> bytes;
-    char* at = nullptr;
-    char* end = nullptr;
-    std::int32_t last_time = 0;
-
-    std::size_t used() const { return bytes ? static_cast<std::size_t>(at - bytes.get()) : 0; }
-    void make_room(std::size_t n) {
-        if (static_cast<std::size_t>(end - at) >= n) return;
-        const std::size_t size =
-            std::max<std::size_t>(2 * static_cast<std::size_t>(end - bytes.get()), used() + n);
-        auto grown = std::make_unique_for_overwrite<char[]>(size);
-        const std::size_t kept = used();
-        if (kept) std::memcpy(grown.get(), bytes.get(), kept);
-        bytes = std::move(grown);
-        at = bytes.get() + kept;
-        end = bytes.get() + size;
-    }
-    // The time since the channel's event before, as a variable-length quantity.
-    void put_delta(std::int32_t time) {
-        const std::int32_t delta = time - last_time;
-        last_time = time;
-        if (delta < 0x80)
-            *at++ = static_cast<char>(delta);
-        else
-            at = put_varlen(at, delta);
-    }
-};
 
 char* put_varlen(char* at, std::int32_t v) {
     std::uint32_t value = static_cast<std::uint32_t>(v);
@@ -109,41 +76,29 @@ std::string tempo_track(const TMIDI_Container& list) {
 } // namespace
 
 std::string midi_file_bytes(const TMIDI_Container& list) {
-    // One pass over the list fills every channel's track body, written through a pointer into room
-    // made ahead; the list is in time order, so each channel's deltas are never negative. One pass,
-    // because walking a million events costs more than the bytes they make.
-    const int tracks = std::max(1, list.track_count());
-    const std::size_t expected = static_cast<std::size_t>(list.count()) * 5 / static_cast<std::size_t>(tracks) + 64;
-    std::array<TTrack_Body, 17> bodies;
-    for (int c = 1; c <= 16; ++c) {
-        if (list.channel_used(c)) bodies[c].make_room(expected);
-    }
+    // Two walks over the list's slots, which hold the bytes of nearly every event: the first measures
+    // each channel's track, the second writes every track in place in the file through a pointer.
+    // The list is in time order, so each channel's deltas are never negative.
     const int count = list.count();
+    std::array<std::size_t, 17> length{};
+    std::array<std::int32_t, 17> last{};
+    // Events that are asked for their bytes (meta events, kinds of their own): few, written once.
+    std::vector<std::string> asked;
     for (int i = 0; i < count; ++i) {
-        // Notes and program changes are nearly every event: their bytes sit beside them in the list.
         const TChannel_Bytes bytes = list.channel_bytes(i);
-        if (bytes.size == 0) {
+        int c = (bytes.status & 0x0F) + 1;
+        std::size_t size = bytes.size;
+        if (size == 0) {
             const TMIDI_Event& event = *list.event_at(i);
-            TTrack_Body& body = bodies[event.channel()];
-            const int size = event.Size();
-            std::string written;
-            event.Write_Event(written);
-            // A kind of event whose bytes disagree with its size must not write past the room.
-            body.make_room(max_varlen +
-                           std::max(written.size(), static_cast<std::size_t>(std::max(0, size))));
-            body.put_delta(bytes.time);
-            std::memcpy(body.at, written.data(), written.size());
-            body.at += written.size();
-            continue;
+            c = event.channel();
+            // Asked for its size too, as the writer always has: the base class answers with a message.
+            event.Size();
+            event.Write_Event(asked.emplace_back());
+            size = asked.back().size();
         }
-        TTrack_Body& body = bodies[(bytes.status & 0x0F) + 1];
-        // Four bytes stored at once, of which the event's size count.
-        body.make_room(max_varlen + 4);
-        body.put_delta(bytes.time);
-        const std::uint32_t packed =
-            bytes.status | bytes.data1 << 8 | static_cast<std::uint32_t>(bytes.data2) << 16;
-        std::memcpy(body.at, &packed, 4);
-        body.at += bytes.size;
+        const std::int32_t delta = bytes.time - last[c];
+        last[c] = bytes.time;
+        length[c] += size + (delta < 0x80 ? 1 : static_cast<std::size_t>(varlen_size(delta)));
     }
 
     std::string out;
@@ -153,18 +108,54 @@ std::string midi_file_bytes(const TMIDI_Container& list) {
     write_16(out, static_cast<std::uint32_t>(list.track_count() + 1));
     write_16(out, division);
     write_track_chunk(out, tempo_track(list));
+    std::array<std::size_t, 17> body{};
     std::size_t total = out.size();
     for (int c = 1; c <= 16; ++c) {
-        if (list.channel_used(c)) total += chunk_header + bodies[c].used() + end_of_track_size;
+        if (!list.channel_used(c)) continue;
+        body[c] = total + chunk_header;
+        total = body[c] + length[c] + end_of_track_size;
     }
-    out.reserve(total);
+    // A note's bytes are stored four at once; the room after the last track takes the spare ones.
+    out.resize(total + 4);
+    std::array<char*, 17> at{};
     for (int c = 1; c <= 16; ++c) {
         if (!list.channel_used(c)) continue;
-        out.append("MTrk");
-        write_32(out, static_cast<std::uint32_t>(bodies[c].used() + end_of_track_size));
-        out.append(bodies[c].bytes.get(), bodies[c].used());
-        out.append(end_of_track, end_of_track_size);
+        char* header = out.data() + body[c] - chunk_header;
+        std::memcpy(header, "MTrk", 4);
+        const auto size = static_cast<std::uint32_t>(length[c] + end_of_track_size);
+        for (int k = 0; k < 4; ++k)
+            header[4 + k] = static_cast<char>(size >> (24 - 8 * k));
+        at[c] = out.data() + body[c];
     }
+    last.fill(0);
+    std::size_t next_asked = 0;
+    for (int i = 0; i < count; ++i) {
+        const TChannel_Bytes bytes = list.channel_bytes(i);
+        const int c = bytes.size > 0 ? (bytes.status & 0x0F) + 1 : list.event_at(i)->channel();
+        char* p = at[c];
+        const std::int32_t delta = bytes.time - last[c];
+        last[c] = bytes.time;
+        if (delta < 0x80)
+            *p++ = static_cast<char>(delta);
+        else
+            p = put_varlen(p, delta);
+        if (bytes.size > 0) {
+            // The spare byte lands where this track's next event or its end of track goes.
+            const std::uint32_t packed =
+                bytes.status | bytes.data1 << 8 | static_cast<std::uint32_t>(bytes.data2) << 16;
+            std::memcpy(p, &packed, 4);
+            p += bytes.size;
+        } else {
+            const std::string& written = asked[next_asked++];
+            std::memcpy(p, written.data(), written.size());
+            p += written.size();
+        }
+        at[c] = p;
+    }
+    for (int c = 1; c <= 16; ++c) {
+        if (list.channel_used(c)) std::memcpy(at[c], end_of_track, end_of_track_size);
+    }
+    out.resize(total);
     return out;
 }
 

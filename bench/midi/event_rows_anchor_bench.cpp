@@ -23,15 +23,13 @@ template <class F> double milliseconds(F&& run) {
 }
 
 void in_blocks(std::FILE* out, const TMIDI_Container& list) {
-    constexpr std::size_t block = 1 << 16;
+    constexpr int block_rows = 2048;
     std::string lines;
-    lines.reserve(block + 1024);
-    for (int i = 0; i < list.count(); ++i) {
-        append_event_row(lines, list, i);
-        lines.push_back('\n');
-        if (lines.size() >= block) std::fwrite(lines.data(), 1, lines.size(), out), lines.clear();
+    for (int i = 0; i < list.count(); i += block_rows) {
+        lines.clear();
+        append_event_rows(lines, list, i, std::min(list.count(), i + block_rows));
+        std::fwrite(lines.data(), 1, lines.size(), out);
     }
-    std::fwrite(lines.data(), 1, lines.size(), out);
 }
 
 void cell_by_cell(std::FILE* out, const TMIDI_Container& list) {

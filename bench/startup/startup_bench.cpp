@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
         series.emplace_back(program);
     // In turns, so that a burst of load on the machine falls on every program alike.
     for (int run = 0; run < runs; ++run) {
-        anchor.add(start_once(MINIMAL_WINDOW, {}));
+        anchor.add(start_once(MINIMAL_WINDOW, {"--first-paint"}));
         for (TSeries& s : series)
             s.add(start_once(s.program, {"--first-paint"}));
     }

@@ -207,6 +207,16 @@ TEST(Event_Rows, a_row_of_text_joins_the_window_cells) {
         append_event_row(text, list, i);
         EXPECT_EQ(text, "before:" + cells);
     }
+    // Rows in blocks, meta rows among them, from any first row.
+    for (int first = 0; first < list.count(); ++first) {
+        std::string lines = "before:", expected = "before:";
+        append_event_rows(lines, list, first, list.count());
+        for (int i = first; i < list.count(); ++i) {
+            append_event_row(expected, *list.event_at(i));
+            expected.push_back('\n');
+        }
+        EXPECT_EQ(lines, expected) << first;
+    }
 }
 
 TEST(Event_Rows, window_rows_are_counted_in_sixteen_bits) {
