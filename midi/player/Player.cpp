@@ -220,6 +220,7 @@ void TPlayer::all_notes_off() {
 void TPlayer::all_notes_off_at(std::int64_t firing) {
     for (auto& p : ports_) {
         bool was_closed = !p->is_open();
+        if (was_closed && !p->may_sound_while_closed()) continue;
         try {
             if (was_closed) p->open();
             for (int channel = 0; channel < 16; ++channel)

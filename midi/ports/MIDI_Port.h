@@ -23,6 +23,9 @@ public:
     virtual void open() = 0;
     virtual void close() = 0;
     virtual bool is_open() const = 0;
+    // Whether notes may still sound on the device while the port is closed, as on an external
+    // instrument that keeps what it was told; all notes off opens such a port for the moment.
+    virtual bool may_sound_while_closed() const { return true; }
     // Timer thread: one short message; must neither block on the UI nor allocate.
     virtual void send_short(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) = 0;
 

@@ -95,6 +95,30 @@ TEST(Complex_Parallel, EveryKindAndMethodGivesTheSequentialResult) {
         }
 }
 
+// The plotter's kind of canvas: workers put their finished columns on it themselves, in runs.
+class TDirect_Canvas : public TPixel_Canvas {
+public:
+    using TPixel_Canvas::TPixel_Canvas;
+    bool takes_concurrent_columns() const override { return true; }
+};
+
+TEST(Complex_Parallel, ACanvasTakingColumnsFromTheWorkersGetsTheSequentialPicture) {
+    for (const auto& make : makers())
+        for (int width : {5, 70, 333}) {
+            auto map = make();
+            SCOPED_TRACE(map->get_type_word() + " width " + std::to_string(width));
+            configure(*map, 0, -1, 61, 43);
+            const TRun one = run(*map, 1, width, 37);
+            TRecording_User_Interface ui;
+            TScoped_User_Interface scope(ui);
+            random_set_state(2024);
+            map->set_evaluation_threads(0);
+            TDirect_Canvas canvas(width, 37, 0x010203);
+            map->draw(canvas, clRed, 0, 0, width, 37);
+            EXPECT_TRUE(canvas.pixels() == one.pixels);
+        }
+}
+
 TEST(Complex_Parallel, RandomInitializationKeepsTheGeneratorsStream) {
     for (const auto& make : makers()) {
         auto sequential = make();

@@ -207,6 +207,19 @@ TEST_F(PlayerTest, SendErrorStopsTheTimerWithTheReport) {
     EXPECT_EQ(posted(msg_player_error), 1);
 }
 
+// Closed devices hear the emergency stop too, opened for the moment, unless closing one silences it.
+TEST_F(PlayerTest, AllNotesOffReachesClosedPortsThatMayStillSound) {
+    player.close_ports();
+    service.port(1).set_silent_when_closed();
+    const int opened_a = service.port(0).open_count(), opened_b = service.port(1).open_count();
+    player.all_notes_off();
+    EXPECT_EQ(service.port(0).open_count(), opened_a + 1);
+    EXPECT_FALSE(service.port(0).is_open());
+    EXPECT_EQ(service.port(0).messages().size(), 16u);
+    EXPECT_EQ(service.port(1).open_count(), opened_b);
+    EXPECT_TRUE(service.port(1).messages().empty());
+}
+
 TEST_F(PlayerTest, ProgramChangeOnlyWhileRunning) {
     player.program_change(3, 40);
     EXPECT_TRUE(sent().empty());

@@ -558,6 +558,9 @@ void TVector_Complex_Map::draw_in_parallel(TCanvas& canvas, std::int32_t width, 
     const std::int32_t window = static_cast<std::int32_t>(std::max(64u, 16 * (workers + 1)));
     const size_t column_height = static_cast<size_t>(std::max(height, 0));
     const bool direct = canvas.takes_concurrent_columns();
+    // Workers that write to the canvas take runs of columns: 16 neighbouring pixels of a row share a
+    // cache line, which would otherwise pass from core to core for every row of every column.
+    const std::int32_t worker_run = direct ? 16 : 1;
 
     struct TSlot {
         // The column whose colours the slot holds, -1 once painted; written with the mutex held.
@@ -581,43 +584,48 @@ void TVector_Complex_Map::draw_in_parallel(TCanvas& canvas, std::int32_t width, 
     bool stopped = false;
 
     auto claimable = [&] { return !stopped && next < width && next < painted + window; };
-    // Called and returning with the mutex held by `lock`.
-    auto colour_claimed = [&](std::unique_lock<std::mutex>& lock) {
-        const std::int32_t i = next++;
+    // Called and returning with the mutex held by `lock`; colours up to `most` columns from the next.
+    auto colour_claimed = [&](std::unique_lock<std::mutex>& lock, std::int32_t most) {
+        const std::int32_t first = next;
+        const std::int32_t last = std::min({width, painted + window, first + most});
+        next = last;
         lock.unlock();
-        TSlot& slot = slots[static_cast<size_t>(i % window)];
-        slot.messages.clear();
-        {
-            TScoped_Hold hold(slot.messages);
-            TPixel_Colours pixel_colours(low, high, colours);
-            thread_local TMap_Column values;
-            if (frozen.evaluate_column(i, height, values)) {
-                pixel_colours.of_column(values, slot.colours.data());
-            } else {
-                for (std::int32_t j = 0; j < height; ++j) {
-                    message_hold.row = j;
-                    TColor colour = clBlack;
-                    try {
-                        colour = pixel_colours.of(frozen.evaluate_point(i, j));
-                    } catch (...) {
-                        colour = clBlack;
+        for (std::int32_t i = first; i < last; ++i) {
+            TSlot& slot = slots[static_cast<size_t>(i % window)];
+            slot.messages.clear();
+            {
+                TScoped_Hold hold(slot.messages);
+                TPixel_Colours pixel_colours(low, high, colours);
+                thread_local TMap_Column values;
+                if (frozen.evaluate_column(i, height, values)) {
+                    pixel_colours.of_column(values, slot.colours.data());
+                } else {
+                    for (std::int32_t j = 0; j < height; ++j) {
+                        message_hold.row = j;
+                        TColor colour = clBlack;
+                        try {
+                            colour = pixel_colours.of(frozen.evaluate_point(i, j));
+                        } catch (...) {
+                            colour = clBlack;
+                        }
+                        slot.colours[static_cast<size_t>(j)] = colour;
                     }
-                    slot.colours[static_cast<size_t>(j)] = colour;
                 }
             }
+            slot.on_canvas = direct && slot.messages.empty();
+            if (slot.on_canvas) canvas.set_pixel_column(i, 0, slot.colours.data(), height);
         }
-        slot.on_canvas = direct && slot.messages.empty();
-        if (slot.on_canvas) canvas.set_pixel_column(i, 0, slot.colours.data(), height);
         lock.lock();
-        slot.column.store(i, std::memory_order_release);
-        if (painter_waits_for == i) column_done.notify_one();
+        for (std::int32_t i = first; i < last; ++i)
+            slots[static_cast<size_t>(i % window)].column.store(i, std::memory_order_release);
+        if (painter_waits_for >= first && painter_waits_for < last) column_done.notify_one();
     };
     auto worker = [&](int) {
         std::unique_lock lock(mutex);
         for (;;) {
             if (stopped || next >= width) return;
             if (claimable()) {
-                colour_claimed(lock);
+                colour_claimed(lock, worker_run);
                 continue;
             }
             ++workers_waiting;
@@ -648,7 +656,7 @@ void TVector_Complex_Map::draw_in_parallel(TCanvas& canvas, std::int32_t width, 
             std::unique_lock lock(mutex);
             while (slot.column.load(std::memory_order_relaxed) != i) {
                 if (claimable()) {
-                    colour_claimed(lock);
+                    colour_claimed(lock, 1);
                     continue;
                 }
                 painter_waits_for = i;

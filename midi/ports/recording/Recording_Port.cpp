@@ -10,6 +10,7 @@ public:
     void open() override { port_.open(); }
     void close() override { port_.close(); }
     bool is_open() const override { return port_.is_open(); }
+    bool may_sound_while_closed() const override { return port_.may_sound_while_closed(); }
     void send_short(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) override {
         port_.send_short(status, data1, data2);
     }

@@ -19,11 +19,14 @@ public:
     void open() override;
     void close() override;
     bool is_open() const override { return open_; }
+    bool may_sound_while_closed() const override { return sounds_while_closed_; }
     void send_short(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) override;
 
     // Another program holds the device: open fails.
     void set_busy(bool busy) { busy_ = busy; }
     void set_fail_sends(bool fail) { fail_sends_ = fail; }
+    // A device that falls silent when it is closed, as the built-in synthesizer does.
+    void set_silent_when_closed() { sounds_while_closed_ = false; }
     // Messages sent so far (read when the timer is off).
     std::vector<TRecorded_Message> messages() const;
     void clear() { count_ = 0; }
@@ -35,6 +38,7 @@ private:
     std::atomic<size_t> count_{0};
     std::atomic<bool> open_{false};
     bool busy_ = false;
+    bool sounds_while_closed_ = true;
     std::atomic<bool> fail_sends_{false};
     int open_count_ = 0;
 };

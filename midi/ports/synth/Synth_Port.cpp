@@ -186,6 +186,8 @@ public:
     }
 
     bool is_open() const override { return driver_ != nullptr; }
+    // Closing silences every voice, and opening would load the SoundFont only to silence nothing.
+    bool may_sound_while_closed() const override { return false; }
 
     void send_short(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) override {
         if (!driver_) throw EMIDI_Port_Error("The Velutone synthesizer is not open");
