@@ -36,6 +36,8 @@ public:
     void rewind() {
         destroy_all();
         block_ = 0;
+        base_ = blocks_.empty() ? nullptr : blocks_[0].get();
+        room_ = blocks_.empty() ? 0 : block_size;
         used_ = 0;
     }
 
@@ -44,17 +46,21 @@ private:
 
     // Blocks start on the strictest alignment; alignments are powers of two.
     void* allocate(std::size_t size, std::size_t alignment) {
-        used_ = (used_ + alignment - 1) & ~(alignment - 1);
-        if (block_ == blocks_.size() || used_ + size > block_size) next_block();
-        void* place = blocks_[block_].get() + used_;
-        used_ += size;
-        return place;
+        std::size_t at = (used_ + alignment - 1) & ~(alignment - 1);
+        if (at + size > room_) [[unlikely]] {
+            next_block();
+            at = 0;
+        }
+        used_ = at + size;
+        return base_ + at;
     }
 
+    // The block after the current one, kept from an earlier piece or new.
     void next_block() {
-        if (block_ < blocks_.size() && used_ > 0) ++block_;
-        if (block_ == blocks_.size())
-            blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(block_size));
+        if (base_) ++block_;
+        if (block_ == blocks_.size()) blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(block_size));
+        base_ = blocks_[block_].get();
+        room_ = block_size;
         used_ = 0;
     }
 
@@ -70,6 +76,9 @@ private:
     };
     std::vector<std::unique_ptr<std::byte[]>> blocks_;
     std::size_t block_ = 0;
+    // The current block (none before the first object) and how much of it is used.
+    std::byte* base_ = nullptr;
+    std::size_t room_ = 0;
     std::size_t used_ = 0;
     std::vector<TEnd> destructors_;
 };
