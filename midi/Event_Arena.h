@@ -58,7 +58,8 @@ private:
     // The block after the current one, kept from an earlier piece or new.
     void next_block() {
         if (base_) ++block_;
-        if (block_ == blocks_.size()) blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(block_size));
+        if (block_ == blocks_.size())
+            blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(block_size));
         base_ = blocks_[block_].get();
         room_ = block_size;
         used_ = 0;
