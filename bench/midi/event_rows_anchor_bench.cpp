@@ -16,12 +16,6 @@ namespace {
 
 constexpr int rounds = 7;
 
-template <class F> double milliseconds(F&& run) {
-    auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 void in_blocks(std::FILE* out, const TMIDI_Container& list) {
     constexpr int block_rows = 2048;
     std::string lines;

@@ -15,12 +15,6 @@ namespace {
 
 constexpr int rounds = 11;
 
-template <class F> double milliseconds(F&& run) {
-    auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 struct TRecord {
     std::int32_t time;
     std::uint8_t status, data1, data2, kind;
