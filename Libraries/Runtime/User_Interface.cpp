@@ -1,5 +1,7 @@
 #include "User_Interface.h"
 
+#include "Window_Messages.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -99,6 +101,9 @@ std::optional<std::string> TConsole_User_Interface::choose_file_to_save(const st
 }
 
 void TConsole_User_Interface::post_message(int message, std::intptr_t first, std::intptr_t second) {
+    // A console has no gauge, and generation posts a position after every note: a million queue
+    // entries that nobody reads for a long piece.
+    if (message == msg_generation_progress) return;
     posted_.post({message, first, second});
 }
 

@@ -1,4 +1,5 @@
 #include "User_Interface.h"
+#include "Window_Messages.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -36,4 +37,19 @@ TEST(UserInterface, PostedQueueIsThreadSafeAndBounded) {
     }
     EXPECT_EQ(count, 4096);
     EXPECT_EQ(last, 9999);
+}
+
+// A long piece posts a position after every note; on a console, whose queue drops the oldest entry
+// when full, those must not push out what was posted before them.
+TEST(UserInterface, ConsoleKeepsEarlierMessagesThroughAGenerationsProgress) {
+    TConsole_User_Interface console;
+    console.post_message(msg_generation_channel, 1, 100000);
+    for (int position = 0; position < 100000; ++position)
+        console.post_message(msg_generation_progress, 0, position);
+    console.post_message(msg_music_ended, 0, 0);
+    auto first = console.posted().take(), second = console.posted().take();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->message, msg_generation_channel);
+    EXPECT_EQ(second->message, msg_music_ended);
+    EXPECT_FALSE(console.posted().take());
 }
