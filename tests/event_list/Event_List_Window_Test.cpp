@@ -1,4 +1,5 @@
 #include "Event_List_Window.h"
+#include "Test_Application.h"
 #include "MIDI_Container.h"
 #include "User_Interface.h"
 #include "Window_Messages.h"
@@ -18,14 +19,6 @@
 
 namespace {
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "event_list_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 class Event_List_Test : public ::testing::Test {
 protected:
     QString cell(int row, int column) { return window.table().model()->index(row, column).data().toString(); }
@@ -41,7 +34,7 @@ protected:
         }
     }
 
-    QApplication& app = application();
+    QApplication& app = test_application();
     TRecording_User_Interface ui;
     TScoped_User_Interface scope{ui};
     TMIDI_Container events;

@@ -1,6 +1,7 @@
 // The dialogs that bring numbers in, driven through their widgets on the offscreen platform: each
 // hands over what its model function gives for the same input.
 #include "Bitmap_Form.h"
+#include "Test_Application.h"
 #include "Csv_Import_Dialog.h"
 #include "Data_Vector.h"
 #include "Function_Import.h"
@@ -38,14 +39,6 @@
 
 namespace {
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "importer_dialog_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 std::vector<float> elements(TVector& vector) {
     std::vector<float> values;
     for (std::int32_t i = 1; i <= vector.get_size(); ++i)
@@ -55,7 +48,7 @@ std::vector<float> elements(TVector& vector) {
 
 class Importer_Dialogs : public ::testing::Test {
 protected:
-    Importer_Dialogs() { application(); }
+    Importer_Dialogs() { test_application(); }
 
     TVector* add_data(const std::string& name, std::vector<float> values) {
         auto vector = std::make_unique<TData_Vector>(static_cast<std::int32_t>(values.size()));

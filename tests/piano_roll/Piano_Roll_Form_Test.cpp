@@ -1,4 +1,5 @@
 #include "Colors.h"
+#include "Test_Application.h"
 #include "MIDI_Container.h"
 #include "Note_Provenance.h"
 #include "Piano_Roll_Form.h"
@@ -14,14 +15,6 @@
 #include <memory>
 
 namespace {
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "piano_roll_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 QRgb rgb(TColor c) {
     return qRgb(color_red(c), color_green(c), color_blue(c));
@@ -60,7 +53,7 @@ protected:
     }
     QImage shown() { return roll.roll_area().grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-    QApplication& app = application();
+    QApplication& app = test_application();
     TRecording_User_Interface ui;
     TScoped_User_Interface scope{ui};
     TMIDI_Container events;

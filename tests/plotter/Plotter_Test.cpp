@@ -1,4 +1,5 @@
 #include "Complex_Map_Kinds.h"
+#include "Test_Application.h"
 #include "User_Interface.h"
 #include "Vector_1D.h"
 #include "Vector_Plotter.h"
@@ -16,14 +17,6 @@
 #include <functional>
 
 namespace {
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "plotter_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 class Plotter_Test : public ::testing::Test {
 protected:
@@ -48,7 +41,7 @@ protected:
         QTest::mouseRelease(&box, Qt::LeftButton, release_keys, to);
     }
 
-    QApplication& app = application();
+    QApplication& app = test_application();
     TRecording_User_Interface ui;
     TScoped_User_Interface scope{ui};
     TWhite_Noise_Vector noise{64};

@@ -3,6 +3,7 @@
 // port instead of the system's, and a user interface that records messages and answers from scripts
 // while posted notifications travel the real queued path to the window.
 #include "Channel_List.h"
+#include "Test_Application.h"
 #include "Global_Refs.h"
 #include "Main_Window.h"
 #include "Qt_User_Interface.h"
@@ -25,14 +26,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-inline QApplication& test_application() {
-    static int argc = 1;
-    static char name[] = "ui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 class TTest_User_Interface : public TQt_User_Interface {
 public:

@@ -1,6 +1,7 @@
 // The editor dialogs as a user drives them through the vector list: opening, OK, Reset, Cancel, bad
 // fields and previews, over a table of kinds; then what only one family has.
 #include "Editor_Frame.h"
+#include "Test_Application.h"
 #include "Lindenmayer_Editor.h"
 #include "User_Interface.h"
 #include "User_Vector.h"
@@ -33,14 +34,6 @@
 #include <vector>
 
 namespace {
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "vector_editor_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 // Records texts as the model's fake does and lets a test act while a long drawing breathes.
 class TBreathing_User_Interface : public TRecording_User_Interface {
@@ -344,7 +337,7 @@ protected:
         EXPECT_TRUE(acted);
     }
 
-    QApplication& app = application();
+    QApplication& app = test_application();
     TBreathing_User_Interface ui;
     TScoped_User_Interface ui_scope{ui};
     TVector_Container vectors;
