@@ -6,6 +6,7 @@
 //                                            name begins with CASE)
 #include "Colors.h"
 #include "Complex_Map_Kinds.h"
+#include "Plain_Escape.h"
 #include "Work_Pool.h"
 
 #include <algorithm>
@@ -52,19 +53,8 @@ TGrid grid_of(const TVector_Complex_Map& map) {
 void plain_mandelbrot(const TGrid& g) {
     long double total = 0;
     for (int i = 0; i < width; ++i)
-        for (int j = 0; j < height; ++j) {
-            const long double x = i * g.x_step + g.x_min, y = j * g.y_step + g.y_min;
-            long double zx = 0, zy = 0, x2 = 0, y2 = 0;
-            unsigned n = 0;
-            while (n < 255 && x2 + y2 < 100000) {
-                zy = 2 * zx * zy + y;
-                zx = x2 - y2 + x;
-                x2 = zx * zx;
-                y2 = zy * zy;
-                ++n;
-            }
-            total += n;
-        }
+        for (int j = 0; j < height; ++j)
+            total += plain_mandelbrot_count(i * g.x_step + g.x_min, j * g.y_step + g.y_min);
     sink = total;
 }
 

@@ -1,5 +1,7 @@
 // The anchor of the image command: the Mandelbrot set's level set over the command's default area at
 // 1920 x 1080, long double, one thread per core taking columns in turn; prints the sum of the counts.
+#include "../complex/Plain_Escape.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -15,19 +17,8 @@ unsigned column_sum(int i) {
     const long double x_step = 4.0L / width, y_step = 3.0L / height;
     const long double x = i * x_step - 2.5L;
     unsigned total = 0;
-    for (int j = 0; j < height; ++j) {
-        const long double y = j * y_step - 1.5L;
-        long double zx = 0, zy = 0, x2 = 0, y2 = 0;
-        unsigned n = 0;
-        while (n < 255 && x2 + y2 < 100000) {
-            zy = 2 * zx * zy + y;
-            zx = x2 - y2 + x;
-            x2 = zx * zx;
-            y2 = zy * zy;
-            ++n;
-        }
-        total += n;
-    }
+    for (int j = 0; j < height; ++j)
+        total += plain_mandelbrot_count(x, j * y_step - 1.5L);
     return total;
 }
 
