@@ -31,17 +31,17 @@ int console_messages_shown() {
 void apply_parameter_sets(TVector& vector, const std::vector<std::string>& sets) {
     for (const std::string& assignment : sets) {
         if (assignment.find('=') == std::string::npos)
-            throw std::invalid_argument("--set needs NAME=VALUE, not \"" + assignment + "\"");
+            throw TUsage_Error("--set needs NAME=VALUE, not \"" + assignment + "\"");
         std::string value = assignment;
         const std::string name = split_at(value, '=');
         const std::optional<long double> number = try_parse_real(value);
-        if (!number) throw std::invalid_argument("--set " + name + ": \"" + value + "\" is not a number");
+        if (!number) throw TUsage_Error("--set " + name + ": \"" + value + "\" is not a number");
         const int shown = console_messages_shown();
         if (!vector.set_parameter(name, *number))
-            throw std::invalid_argument("a \"" + vector.get_type_word() +
+            throw TUsage_Error("a \"" + vector.get_type_word() +
                                         "\" vector has no parameters to set");
         // The kind reports a name it does not know with a message and goes on; the command must not.
-        if (console_messages_shown() != shown) throw std::out_of_range("--set " + name);
+        if (console_messages_shown() != shown) throw TCommand_Failed("--set " + name);
     }
 }
 

@@ -2,6 +2,7 @@
 // The subcommands of velutone-cli; each lives in its own file and registers itself on the app.
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,12 +13,28 @@ class TVector;
 
 // Every command returns its exit status through this, so that main can return it.
 int& command_exit_status();
+// The exit status of a command that failed (its message shown) and of a command line that cannot be
+// carried out as written.
+constexpr int exit_failed = 1;
+constexpr int exit_usage = 2;
+
+// A command line that cannot be carried out as written; reported on standard error, exit status 2.
+class TUsage_Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A fault the command has reported with its message already; exit status 1.
+class TCommand_Failed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // How many messages the console has shown so far.
 int console_messages_shown();
-// Sets each "NAME=VALUE" parameter as the kind's set_parameter does; raises std::invalid_argument for
-// a malformed assignment or a kind without parameters, and std::out_of_range when the kind reported
-// a fault with its own message (a name it does not know, a size it refuses).
+// Sets each "NAME=VALUE" parameter as the kind's set_parameter does; raises TUsage_Error for a
+// malformed assignment or a kind without parameters, and TCommand_Failed when the kind reported a
+// fault with its own message (a name it does not know, a size it refuses).
 void apply_parameter_sets(TVector& vector, const std::vector<std::string>& sets);
 
 void add_vector_command(CLI::App& app);

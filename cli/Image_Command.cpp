@@ -37,37 +37,13 @@ struct TImage_Request {
     std::string output;
 };
 
-class TImage_Usage_Error : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-constexpr int exit_failed = 1;
-constexpr int exit_usage = 2;
-
-// A fault the command has reported with its message already.
-class TImage_Failed : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-void apply_image_sets(TVector& vector, const TImage_Request& request) {
-    try {
-        apply_parameter_sets(vector, request.sets);
-    } catch (const std::invalid_argument& error) {
-        throw TImage_Usage_Error(error.what());
-    } catch (const std::out_of_range& error) {
-        throw TImage_Failed(error.what());
-    }
-}
-
 // Created, set and generated as the vector command does; nullptr when add_vector refused it (its
 // message has been shown).
 TVector* added_vector(const TImage_Request& request) {
     const TVector_Kind* kind = find_vector_kind(request.kind);
-    if (!kind) throw TImage_Usage_Error("unknown vector kind \"" + request.kind + "\"");
+    if (!kind) throw TUsage_Error("unknown vector kind \"" + request.kind + "\"");
     std::unique_ptr<TVector> vector = kind->create(kind->palette_size);
-    apply_image_sets(*vector, request);
+    apply_parameter_sets(*vector, request.sets);
     try {
         if (auto* map = dynamic_cast<TVector_Complex_Map*>(vector.get()))
             map->apply_parameters(map->get_parameters());
@@ -136,10 +112,10 @@ int run_image_command(const TImage_Request& request) {
             vector->draw(canvas, vector->get_colour(), 0, 0, request.width - 1, request.height - 1);
         save_png(canvas, request.output);
         return 0;
-    } catch (const TImage_Usage_Error& error) {
+    } catch (const TUsage_Error& error) {
         std::fprintf(stderr, "velutone-cli image: %s\n", error.what());
         return exit_usage;
-    } catch (const TImage_Failed&) {
+    } catch (const TCommand_Failed&) {
         return exit_failed;
     } catch (const std::exception& error) {
         show_message(error_class_name(error) + ": " + error_text(error));

@@ -18,8 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int exit_failed = 1;
-
 struct TNumbers_Request {
     TNumber_Generator_Fields fields;
     std::string noise = "none";

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int exit_failed = 1;
-
 void print_info(TWorkspace& workspace) {
     auto& controls = workspace.controls();
     auto selected = [](const std::vector<std::string>& list, int i) {

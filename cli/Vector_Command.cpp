@@ -64,20 +64,6 @@ struct TVector_Request {
     bool skip_bad = false;
 };
 
-// A command line that cannot be carried out as written; reported on standard error, exit status 2.
-class TUsage_Error : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// A vector that could not be made; its message has been shown, exit status 1.
-class TVector_Failed : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-constexpr int exit_failed = 1;
-constexpr int exit_usage = 2;
 
 void add_request_options(CLI::App& command, TVector_Request& request) {
     command.add_option("KIND", request.kind, "Type word of the kind, e.g. \"White Noise\" (or --from)");
@@ -142,7 +128,7 @@ std::vector<std::unique_ptr<TVector>> read_step(const std::string& path, const T
     std::vector<std::unique_ptr<TVector>> vectors =
         csv ? insert_csv_file(path, request.columns, request.skip_bad ? TBad_Cells::skip : TBad_Cells::refuse)
             : insert_from_file(path, load_bitmap_file);
-    if (vectors.empty()) throw TVector_Failed("nothing inserted from " + path);
+    if (vectors.empty()) throw TCommand_Failed("nothing inserted from " + path);
     return vectors;
 }
 
@@ -151,7 +137,7 @@ std::vector<std::unique_ptr<TVector>> decimals_step(TDecimals which, std::int32_
     std::vector<std::unique_ptr<TVector>> vectors;
     if (count <= 2) return vectors;
     std::unique_ptr<TData_Vector> decimals = insert_decimals(which, examples_folder(), count);
-    if (!decimals) throw TVector_Failed("cannot insert the decimals");
+    if (!decimals) throw TCommand_Failed("cannot insert the decimals");
     vectors.push_back(std::move(decimals));
     return vectors;
 }
@@ -167,7 +153,7 @@ bool is_project_file(const std::string& path) {
 std::vector<std::unique_ptr<TVector>> project_vector_step(const std::string& path, const std::string& name) {
     if (name.empty()) {
         show_message("velutone-cli vector: --from " + path + " needs the NAME of one of its vectors");
-        throw TVector_Failed("no vector name");
+        throw TCommand_Failed("no vector name");
     }
     TVector_Container project_vectors;
     TText_Reader file = TText_Reader::from_file(path);
@@ -175,7 +161,7 @@ std::vector<std::unique_ptr<TVector>> project_vector_step(const std::string& pat
     read_vector_list(file, project_vectors);
     std::unique_ptr<TVector> vector =
         project_vectors.find_vector_by_name(name) ? project_vectors.remove_vector(name) : nullptr;
-    if (!vector) throw TVector_Failed("the project " + path + " has no vector named \"" + name + "\"");
+    if (!vector) throw TCommand_Failed("the project " + path + " has no vector named \"" + name + "\"");
     std::vector<std::unique_ptr<TVector>> vectors;
     vectors.push_back(std::move(vector));
     return vectors;
@@ -200,11 +186,11 @@ std::vector<std::unique_ptr<TVector>> create_step(const TVector_Request& request
     if (request.size && (vector->can_zoom() || dynamic_cast<TLindenmayer_Vector*>(vector.get()))) {
         show_message("velutone-cli vector: --size: the size of a \"" + kind->type_word +
                      "\" vector follows its parameters; set those with --set");
-        throw TVector_Failed("--size");
+        throw TCommand_Failed("--size");
     }
     if (request.size && *request.size < 1) {
         show_message(size_must_be_bigger_text);
-        throw TVector_Failed("--size");
+        throw TCommand_Failed("--size");
     }
     // The palette's L-system: its drawing sets the size.
     if (auto* lindenmayer = dynamic_cast<TLindenmayer_Vector*>(vector.get()))
@@ -214,15 +200,6 @@ std::vector<std::unique_ptr<TVector>> create_step(const TVector_Request& request
     return vectors;
 }
 
-void apply_sets(TVector& vector, const TVector_Request& request) {
-    try {
-        apply_parameter_sets(vector, request.sets);
-    } catch (const std::invalid_argument& error) {
-        throw TUsage_Error(error.what());
-    } catch (const std::out_of_range& error) {
-        throw TVector_Failed(error.what());
-    }
-}
 
 // As the User Editor's OK: the formulas are assigned (with the constants the --set values gave), then
 // the state takes the size, the initial point and the constants.
@@ -320,16 +297,16 @@ TVector* added_steps(TVector& vector, const TVector_Request& request) {
 // The steps before add_vector report their errors the way add_vector does.
 std::unique_ptr<TVector> prepared_vector(std::unique_ptr<TVector> vector, const TVector_Request& request) {
     try {
-        apply_sets(*vector, request);
+        apply_parameter_sets(*vector, request.sets);
         kind_steps(*vector, request);
         generate_step(*vector);
     } catch (const TUsage_Error&) {
         throw;
-    } catch (const TVector_Failed&) {
+    } catch (const TCommand_Failed&) {
         throw;
     } catch (const std::exception& error) {
         report_vector_not_added(*vector, error);
-        throw TVector_Failed(error.what());
+        throw TCommand_Failed(error.what());
     }
     return vector;
 }
@@ -447,7 +424,7 @@ int run_vector_command(const TVector_Request& request) {
     } catch (const TUsage_Error& error) {
         std::fprintf(stderr, "velutone-cli vector: %s\n", error.what());
         return exit_usage;
-    } catch (const TVector_Failed&) {
+    } catch (const TCommand_Failed&) {
         return exit_failed;
     } catch (const std::exception& error) {
         show_message(error_class_name(error) + ": " + error_text(error));

@@ -139,31 +139,24 @@ TEST(Complex_Map_Editor, EditActsOnOkAndResetOnly) {
         state.texts[parameter_iterations] = "30";
     };
 
+    // The editor changes the texts, then closes with `button`.
+    auto edit_closing_with = [&](int button) {
+        return edit_complex_map(map, [&](TComplex_Editor_State& state) {
+            change(state);
+            return button;
+        });
+    };
+
     const TParameter_Block before = map.get_parameters();
-    EXPECT_EQ(edit_complex_map(map,
-                               [&](TComplex_Editor_State& s) {
-                                   change(s);
-                                   return edit_cancel;
-                               }),
-              edit_cancel);
+    EXPECT_EQ(edit_closing_with(edit_cancel), edit_cancel);
     EXPECT_EQ(map.get_parameters(), before);
 
-    EXPECT_EQ(edit_complex_map(map,
-                               [&](TComplex_Editor_State& s) {
-                                   change(s);
-                                   return edit_ok;
-                               }),
-              edit_ok);
+    EXPECT_EQ(edit_closing_with(edit_ok), edit_ok);
     EXPECT_EQ(map.get_size(), 2400);
     EXPECT_EQ(map.get_parameter(parameter_iterations), 30);
     EXPECT_EQ(map.own_min(dimension_x), before[parameter_x_min]) << "OK rescans the range";
 
-    EXPECT_EQ(edit_complex_map(map,
-                               [&](TComplex_Editor_State& s) {
-                                   change(s);
-                                   return edit_reset;
-                               }),
-              edit_reset);
+    EXPECT_EQ(edit_closing_with(edit_reset), edit_reset);
     EXPECT_EQ(map.get_parameters(), before);
     EXPECT_EQ(map.get_size(), 2500);
     EXPECT_EQ(map.get_name(), "theme");
